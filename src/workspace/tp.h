@@ -1,0 +1,52 @@
+#pragma once
+// One work-area item: a picture or a G-code drawing.
+#include <cstdint>
+#include <vector>
+
+#include "gcode/gdata.h"
+#include "platform/picture.h"
+
+namespace orvex {
+
+struct tp {
+    explicit tp(bool gcode) : isgc(gcode) {
+        if (!gcode) kleft = kright = kup = kdown = 1;
+    }
+
+    // Position of the top-left corner in work-area points, y downward.
+    int posx = 0;
+    int posy = 0;
+    bool selected = false;  // selection frame shown
+
+    PicturePtr yuantexture;    // 4-byte grey source, trimmed; pictures only
+    PicturePtr yuantexture24;  // 3-byte copy, blanks white; resampling input
+    PicturePtr xstexture;      // displayed picture; what the job builder reads
+
+    bool flipx = false;
+    bool flipy = false;
+    bool invert = false;
+    std::int16_t rotate = 0;
+    std::int16_t ld = 0;
+    std::int16_t dbd = 0;
+    std::uint8_t white = 0;
+    double zoomx = 1;
+    double zoomy = 1;
+    std::int32_t kleft = 0, kright = 0, kup = 0, kdown = 0;
+    std::int32_t kwide = 0, kheight = 0;
+    std::int32_t yuanpoints = 0;
+    std::int32_t yuanpoints255 = 0;
+    std::int32_t nowpoints = 0;
+    std::int32_t nowpoints255 = 0;
+    bool isgc = false;
+    bool haveg23 = false;
+    std::int32_t owidth = 0, oheight = 0;
+    std::vector<gdata> gd;
+    std::vector<std::int32_t> x;
+    std::vector<std::int32_t> y;
+    std::vector<std::uint8_t> lx;
+
+    int width() const { return xstexture ? xstexture->width() : 0; }
+    int height() const { return xstexture ? xstexture->height() : 0; }
+};
+
+}  // namespace orvex
