@@ -1,0 +1,29 @@
+#pragma once
+// Preferences kept in one text file. A save writes a new file beside the old
+// one and renames it over, so a crash or a full disk leaves the previous
+// preferences intact. A file that cannot be read is set aside, not
+// overwritten: the app starts on defaults and says so.
+#include <string>
+
+#include "platform/prefs.h"
+
+namespace orvex {
+
+class FilePrefs final : public MemoryPrefs {
+public:
+    explicit FilePrefs(std::string path);
+    bool save() override;
+    // Where a damaged file was moved to; empty when the file loaded cleanly.
+    const std::string& setAsidePath() const { return setAside_; }
+    const std::string& path() const { return path_; }
+
+    static std::string serialise(const std::map<std::string, Value>& values);
+    // False when the text is not a preference file of ours.
+    static bool parse(const std::string& text, std::map<std::string, Value>& out);
+
+private:
+    std::string path_;
+    std::string setAside_;
+};
+
+}  // namespace orvex

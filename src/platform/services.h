@@ -1,0 +1,23 @@
+#pragma once
+// Everything the core reaches of the platform, handed to the application
+// context at construction. Drivers (the Qt app, the CLI, tests) own them.
+#include "platform/device.h"
+#include "platform/net_interfaces.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/udp_socket.h"
+
+namespace orvex {
+
+struct Services {
+    PrefStore* prefs = nullptr;
+    UdpSocketFactory* udp = nullptr;
+    NetInterfaces* net = nullptr;
+    Random* random = nullptr;
+    Vibrator* vibrator = nullptr;
+    SoundPlayer* sound = nullptr;
+    ScreenServices* screen = nullptr;
+    AppLifecycle* lifecycle = nullptr;
+};
+
+}  // namespace orvex
