@@ -1,0 +1,44 @@
+#include "app/app.h"
+
+namespace orvex {
+
+App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this) {}
+
+App::~App() = default;
+
+void App::start() {
+    started_ = true;
+    u.start();
+}
+
+void App::frame(const FrameInput& in) {
+    if (in.back) u.backKey();
+    u.frameRatePolicy(in.touching);
+}
+
+void App::re() { u.re(); }
+
+void App::tick() {
+    u.tick();
+    f.tick();
+}
+
+void App::advance(int ms) {
+    const int end = clockMs_ + ms;
+    while (true) {
+        const int next = std::min(nextRe_, nextTick_);
+        if (next > end) break;
+        clockMs_ = next;
+        if (nextRe_ == next) {
+            re();
+            nextRe_ += 40;
+        }
+        if (nextTick_ == next) {
+            tick();
+            nextTick_ += 100;
+        }
+    }
+    clockMs_ = end;
+}
+
+}  // namespace orvex

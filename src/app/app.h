@@ -1,0 +1,67 @@
+#pragma once
+// The application context: owns every long-lived part (the controller, the
+// work area, the message box ...) and the platform services it was given.
+// Each test builds its own, so nothing survives from one test to the next.
+#include <functional>
+#include <memory>
+
+#include "app/F.h"
+#include "app/msg.h"
+#include "app/udp.h"
+#include "app/zd.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+
+namespace orvex {
+
+struct FrameInput {
+    bool back = false;      // the back key went down this frame
+    bool touching = false;  // a touch or a held key
+};
+
+// Actions the message box confirms whose owners may be absent in a build.
+struct ConfirmActions {
+    std::function<void(std::uint8_t mode)> startPreparation;  // 1
+    std::function<void()> restoreMachineDefaults;              // 3
+    std::function<void()> startFirmwareUpdate;                 // 4
+};
+
+class App {
+public:
+    explicit App(Services services);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs the start-up sequence (language chooser on a first run).
+    void start();
+    // One frame of the user interface: back key, then the frame-rate policy.
+    void frame(const FrameInput& in);
+    // Drivers call these on their timers: re every 40 ms (first after
+    // 200 ms), tick every 100 ms (first after 100 ms).
+    void re();
+    void tick();
+    // Runs the timers for `ms` milliseconds of simulated time.
+    void advance(int ms);
+    bool started() const { return started_; }
+
+    Services services;
+    WidgetRegistry widgets;
+    zd vib;
+    msg m;
+    udp u;
+    F f;
+    ConfirmActions confirm;
+    // Mode of the job being started (0..5, 255).
+    std::uint8_t intdkmode = 0;
+    // Where a damaged preference file was set aside, reported at start.
+    std::string prefsSetAside;
+
+private:
+    bool started_ = false;
+    int clockMs_ = 0;
+    int nextRe_ = 200;
+    int nextTick_ = 100;
+};
+
+}  // namespace orvex

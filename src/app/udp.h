@@ -1,0 +1,150 @@
+#pragma once
+// The application's controller and the owner of the WiFi link. The class is
+// a facade: each topic is implemented in a file of its own (app/ for the
+// controller, wifi/ for the link's exchanges).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/text.h"
+#include "platform/udp_socket.h"
+#include "platform/widgets.h"
+#include "protocol/identity.h"
+#include "protocol/o.h"
+#include "protocol/reply_slots.h"
+#include "wifi/client.h"
+
+namespace orvex {
+
+class App;
+
+class udp {
+public:
+    explicit udp(App& app);
+    ~udp();
+
+    // --- flags that live for the whole run
+    bool nowisudp = true;
+    int language = 2;
+    bool isshiyong = false;
+    bool needzd = true;
+    int zdtime = 15;
+    int lastmrnet = 0;
+
+    // --- controller
+    bool nowonline = false;
+    client* nowclient = nullptr;
+    Label& zttext;
+    std::uint16_t zttexttime = 0;
+    static constexpr int lowFrameRate = 25;
+    static constexpr int highFrameRate = 60;
+    int FrameRateTime = 40;
+    Image& backbtnimg;
+    static constexpr int version = 4;
+    std::uint8_t findtime = 15;
+
+    // Screens and overlays.
+    Panel& languagebox;
+    Panel& dk;
+    ListWidget& clientbtnparent;
+    Label& findtext;
+    Label& findtstext;
+    Panel& progressf;
+    Button& progressok;
+    Button& progressno;
+    Panel& pswbox;
+    Panel& versionbox;
+    Panel& csf;
+    Panel& sctextbox;
+    Panel& sctextboxui;
+    Panel& cropper;
+    // Preference controls of the machine list.
+    Dropdown& mrnet;
+    Dropdown& autoconnect;
+    Dropdown& autoscreen;
+    Toggle& vibration;
+    Input& vibrationtime;
+    Toggle& findallip;
+
+    // --- framing and reliable send
+    std::array<std::uint8_t, udpbuflen> udpsbuf{};
+    std::uint16_t udpslen = 0;
+    Identity ident;
+    std::uint32_t netcount = 0;
+    static constexpr std::size_t replylistcount = 8;
+    ReplySlots<replylistcount> replylist;
+    static constexpr std::array<std::uint8_t, 12> replytime{2, 3, 4, 5, 6, 6, 6, 6, 7, 7, 7, 7};
+    static constexpr int replyci = 12;
+    static constexpr std::size_t receiveedcount = 16;
+    DuplicateRing<receiveedcount> received;
+    // Set by receive(): identity of the datagram in hand.
+    std::uint32_t pid = 0;
+    std::uint32_t pnetcount = 0;
+
+    // --- discovery state used by the controller
+    std::vector<std::unique_ptr<client>> listclient;
+    std::uint8_t finderr = 0;
+    int lastid = 0;
+    std::string lastaddr;
+    int otaing = 0;
+    int needdkconfigtime = 0;
+    bool needquickdowmbfb = false;
+
+    // --- Part of the controller: start-up, status line, back key, ticks
+    void start();
+    void setzttext(const std::string& s, bool append, int time);
+    void setzttext(const Text& t, bool append, int time) { setzttext(t.pick(language), append, time); }
+    const std::string& tr(const Text& t) const { return t.pick(language); }
+    void vibrateIfEnabled();
+    void setNowonline(bool online);
+    bool Nowonline() const { return nowonline; }
+    void backKey();
+    void frameRatePolicy(bool touching);
+    void fadeStatusLine();
+    void re();
+    void tick();
+    void backfind();
+    void quit();
+    void laguagebtn(int l);
+
+    // --- framing (receive side) and reliable send
+    void intudp();
+    void renewudps();
+    bool replysend(const Endpoint& ip);
+    bool sendorder(std::uint8_t code);
+    bool sendorder(std::uint8_t code, std::uint8_t b);
+    bool checkreply(std::uint8_t code) const { return replylist.noneWithCode(code); }
+    void clearreply(std::uint8_t code) { replylist.clear(code); }
+    void clearreply() { replylist.clearAll(); }
+    void drain();
+    void retrySchedule();
+    // Handles one received datagram (already read from the socket).
+    void receive(const std::uint8_t* data, std::size_t len, const Endpoint& from);
+    bool sendRaw(const Endpoint& to, const std::uint8_t* data, std::size_t len);
+    UdpSocket* socket() const { return socket_.get(); }
+
+    // --- exchanges of the WiFi link (wifi/)
+    void discoveryStep();
+    void onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint& from);
+    // Returns the answer length; writes the answer code into answer[0] and payload from 11.
+    std::uint16_t onMachineRequest(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint& from,
+                                   bool repeat, std::uint8_t* answer);
+    void onGiveUp(const ReplySlot& slot);
+    void onlineTick();
+    void liveParamStep();
+    void refreshProgress();
+
+    // Counters kept by the link.
+    int sendErrors = 0;
+
+private:
+    App& app_;
+    std::unique_ptr<UdpSocket> socket_;
+    std::array<std::uint8_t, udpbuflen> rbuf_{};
+    std::array<std::uint8_t, udpbuflen> abuf_{};
+};
+
+}  // namespace orvex
