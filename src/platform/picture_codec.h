@@ -1,0 +1,34 @@
+#pragma once
+// Decoding pictures from file bytes, and writing PNG files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+
+namespace orvex {
+
+enum class DecodeError {
+    None,
+    Empty,        // no bytes
+    NotAPicture,  // neither PNG nor JPEG
+    Damaged,      // truncated or corrupted
+    TooLarge,     // wider or taller than the limit
+};
+
+struct DecodeResult {
+    PicturePtr picture;  // RGBA32, rows bottom first; null on error
+    DecodeError error = DecodeError::None;
+    std::string detail;  // what the decoder said, for logs
+};
+
+class PictureCodec {
+public:
+    virtual ~PictureCodec() = default;
+    // Pictures wider or taller than maxSide are refused before decoding.
+    virtual DecodeResult decode(const std::vector<std::uint8_t>& bytes, int maxSide = 8192) = 0;
+    // A PNG file of the picture (RGBA32, RGB24 or Grey8); empty on failure.
+    virtual std::vector<std::uint8_t> encodePng(const Picture& picture) = 0;
+};
+
+}  // namespace orvex
