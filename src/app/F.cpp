@@ -5,7 +5,8 @@
 namespace orvex {
 
 F::F(App& app)
-    : resendtext(app.widgets.get<Label>("resendtext")),
+    : w_(app.widgets),
+      resendtext(app.widgets.get<Label>("resendtext")),
       failtext(app.widgets.get<Label>("failtext")),
       openpiccd(app.widgets.get<Panel>("openpiccd")),
       eopenpiccd(app.widgets.get<Panel>("eopenpiccd")),
@@ -20,18 +21,12 @@ F::F(App& app)
     for (Panel* p : {&openpiccd, &eopenpiccd, &startcd, &estartcd, &editcd, &mycd, &addkuangcd, &sckoj, &presetoj})
         p->setVisible(false);
     showLinkCounters();
+    intparams();
 }
 
 void F::showLinkCounters() {
     resendtext.setText(std::to_string(resendcount));
     failtext.setText(std::to_string(failcount));
 }
-
-void F::saveconfig() {
-    needsavesetting = false;
-    app_.services.prefs->save();
-}
-
-void F::tick() {}
 
 }  // namespace orvex

@@ -9,6 +9,7 @@ App::~App() = default;
 void App::start() {
     started_ = true;
     u.start();
+    f.start();
 }
 
 void App::frame(const FrameInput& in) {

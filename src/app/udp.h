@@ -16,6 +16,7 @@
 #include "protocol/o.h"
 #include "protocol/reply_slots.h"
 #include "wifi/client.h"
+#include "wifi/link_hooks.h"
 
 namespace orvex {
 
@@ -126,6 +127,68 @@ public:
     bool sendRaw(const Endpoint& to, const std::uint8_t* data, std::size_t len);
     UdpSocket* socket() const { return socket_.get(); }
 
+    // --- discovery, machine list and connection (wifi/)
+    std::array<Endpoint, 24> boadip{};
+    int boadiplen = 0;
+    // Endpoints of the probe-address preference, probed beside the broadcasts.
+    std::vector<Endpoint> probeip;
+    bool find0ipinterval = true;
+    bool autoadd = true;
+    client* replyclient = nullptr;
+    client* selectedclient = nullptr;
+    // The machine a firmware update goes to.
+    Endpoint otaip{};
+    static constexpr Color colorzx{250, 250, 250, 255};
+    static constexpr Color colorlx{255, 240, 240, 255};
+
+    void intfind(bool needclear, int needdindclient);
+    void intfindbtn();
+    void findclient();
+    void findclientbtn();
+    void deintfind();
+    void selectclient(std::uint32_t id);
+    void connect();
+    void checkpsw();
+    void pswvaluechange();
+    void pswerr();
+    void probeaddrsend();
+    // Reads the probe-address preference; names bad entries on the status line.
+    void loadProbeAddrs(bool report);
+    client* findClient(std::uint32_t id) const;
+    // The list entry's background, tinted colorzx (answers) or colorlx (lost).
+    void tintEntry(const client& c, Color color);
+    void refreshEntry(const client& c);
+    // Drops every list entry; forgets the connected and the selected machine.
+    void clearClientList();
+    // Step-wise routines resumed every frame (the access-code shake).
+    void runFrameRoutines();
+
+    // --- receive dispatcher and status display (wifi/)
+    int ibfb = 0;
+    float fbfb = 0;
+    int dktime = 0;
+    int shi = 0, fen = 0, miao = 0, haomiao = 0;
+    int sytime = 0;
+    int syfen = 0, symiao = 0;
+    int speeddownordk = 0;
+    int isdownsp = 0;
+    std::uint8_t lowdianliangtime = 0;
+    std::uint8_t hightemtime = 0;
+    // A frame preview sent by this application is running.
+    bool ismepreview = false;
+    // Status reports taken since start (drivers watch it to print them).
+    int statusReports = 0;
+    WifiHooks hooks;
+
+    void updatazt();
+    void updatabfb();
+    void updatatime();
+    void tsdisconnect();
+    // The work screen's status area from a machine's status fields.
+    void showMachineStatus(const client& c);
+    // False keeps the screen awake; asks the platform only on a change unless forced.
+    void allowScreenSleep(bool allowed, bool force = false);
+
     // --- exchanges of the WiFi link (wifi/)
     void discoveryStep();
     void onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint& from);
@@ -143,6 +206,22 @@ public:
 private:
     App& app_;
     std::unique_ptr<UdpSocket> socket_;
+    bool screenSleepAllowed_ = true;
+    // The access-code shake: 16 half-steps of 20 ms; -1 when not shaking.
+    int shakeStep_ = -1;
+    double shakeWaitedMs_ = 0;
+    double shakeHomeX_ = 0, shakeHomeY_ = 0;
+
+    // Attaches the machine list's and the access-code box's events.
+    void bindLinkWidgets();
+    void onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint& from);
+    void onStatusReport(const std::uint8_t* data, std::size_t len);
+    void onStateChange(const std::uint8_t* data, std::size_t len);
+    void onMachineEvent(const std::uint8_t* data, std::size_t len);
+    void onAnswerState(std::uint8_t code, const std::uint8_t* data, std::size_t len);
+    void onConnectAnswer();
+    void sendProbe(std::uint8_t probe);
+    void pswShakeStep(double frameMs);
     std::array<std::uint8_t, udpbuflen> rbuf_{};
     std::array<std::uint8_t, udpbuflen> abuf_{};
 };

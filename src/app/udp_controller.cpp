@@ -50,6 +50,7 @@ udp::udp(App& app)
         auto& b = app.widgets.get<Button>("languagebtn" + std::to_string(l));
         b.onPress = [this, l] { laguagebtn(l); };
     }
+    bindLinkWidgets();
 }
 
 udp::~udp() = default;
@@ -93,6 +94,7 @@ void udp::start() {
 
     nowisudp = true;
     intudp();
+    loadProbeAddrs(true);
     if (!app_.prefsSetAside.empty())
         setzttext(Text{"设置文件已损坏，已恢复默认设置", "The settings file was damaged; default settings are used"}, false, 300);
     // The Bluetooth LE search starts here when it is the default network,
@@ -181,10 +183,13 @@ void udp::backKey() {
     backfind();
 }
 
+// Runs once per frame (App::frame), so the link's step-wise routines resume here too.
 void udp::frameRatePolicy(bool touching) {
-    if (!touching) return;
-    if (FrameRateTime == 0 && app_.services.screen) app_.services.screen->setTargetFrameRate(highFrameRate);
-    FrameRateTime = 40;
+    if (touching) {
+        if (FrameRateTime == 0 && app_.services.screen) app_.services.screen->setTargetFrameRate(highFrameRate);
+        FrameRateTime = 40;
+    }
+    runFrameRoutines();
 }
 
 void udp::tick() {
@@ -212,7 +217,7 @@ void udp::tick() {
 
 void udp::backfind() {
     vibrateIfEnabled();
-    if (app_.services.screen) app_.services.screen->setSleepAllowed(true);
+    allowScreenSleep(true, true);
     if (app_.f.needsavesetting) app_.f.saveconfig();
     needdkconfigtime = 0;
     if (isshiyong) {

@@ -88,7 +88,10 @@ void udp::re() {
 void udp::drain() {
     if (!socket_) return;
     Endpoint from;
-    while (socket_ && socket_->available() > 0) {
+    // Read until the socket is empty rather than trusting available(): an
+    // empty datagram reports size 0 and would otherwise block the queue.
+    // Handling may renew the socket, so look it up every time.
+    while (socket_) {
         const int n = socket_->receive(rbuf_.data(), rbuf_.size(), from);
         if (n < 0) break;
         receive(rbuf_.data(), std::size_t(n), from);

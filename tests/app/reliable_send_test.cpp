@@ -215,3 +215,19 @@ TEST_F(ReliableSend, AnswersAreNeverAnswered) {
 }
 
 }  // namespace
+
+TEST(ReceiveLoop, AnEmptyDatagramDoesNotHoldUpTheOnesBehindIt) {
+    AppHarness h;
+    App& app = h.start();
+    auto* sock = h.fake.net.socketAt(app.u.socket()->localEndpoint().port);
+    ASSERT_NE(sock, nullptr);
+    const Endpoint sender{0xC0A80177, 40001};
+    sock->inbox.push_back({sender, sock->localEndpoint(), {}});
+    auto req = orvex::testing::frame(0x80 | 17, 0x02000001, 77);
+    sock->inbox.push_back({sender, sock->localEndpoint(), req});
+    h.fake.net.sent.clear();
+    app.u.drain();
+    EXPECT_TRUE(sock->inbox.empty());
+    ASSERT_EQ(h.fake.net.sent.size(), 1u);
+    EXPECT_EQ(h.fake.net.sent[0].to, sender);
+}

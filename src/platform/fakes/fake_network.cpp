@@ -29,7 +29,8 @@ bool FakeUdpSocket::sendTo(const Endpoint& to, const std::uint8_t* data, std::si
     return true;
 }
 
-std::size_t FakeUdpSocket::available() { return inbox.empty() ? 0 : std::max<std::size_t>(inbox.front().bytes.size(), 1); }
+// Like a real socket: an empty datagram waiting reads as size 0.
+std::size_t FakeUdpSocket::available() { return inbox.empty() ? 0 : inbox.front().bytes.size(); }
 
 int FakeUdpSocket::receive(std::uint8_t* buf, std::size_t cap, Endpoint& from) {
     if (inbox.empty()) return -1;

@@ -1,0 +1,103 @@
+#include "cli/driver.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+
+namespace orvex::cli {
+
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+void onSignal(int) { g_interrupted = 1; }
+
+std::uint64_t seedFromEntropy() {
+    std::random_device rd;
+    return (std::uint64_t(rd()) << 32) ^ rd() ^
+           std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+bool interrupted() { return g_interrupted != 0; }
+
+void installInterruptHandler() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+Driver::Driver(DriverOptions options) : options_(std::move(options)), random_(seedFromEntropy()) {
+    std::string path = options_.prefsPath;
+    if (path.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "orvex-cli-XXXXXX").string();
+        if (char* d = ::mkdtemp(tmpl.data())) {
+            tempDir_ = d;
+            path = (tempDir_ / "prefs").string();
+        }
+    }
+    file_ = std::make_unique<FilePrefs>(path);
+    prefs_ = std::make_unique<OverlayPrefs>(*file_);
+    // A front end without screens has chosen its language already.
+    if (!prefs_->hasKey("language")) prefs_->overlay("language", 2);
+    if (!options_.probeaddrs.empty()) prefs_->overlay("probeaddrs", options_.probeaddrs);
+}
+
+Driver::~Driver() {
+    app_.reset();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+bool Driver::start() {
+    Services s;
+    s.prefs = prefs_.get();
+    s.udp = &udp_;
+    s.net = &net_;
+    s.random = &random_;
+    s.vibrator = &vibrator_;
+    s.sound = &sound_;
+    s.screen = &screen_;
+    s.lifecycle = &lifecycle_;
+    app_ = std::make_unique<App>(s);
+    app_->prefsSetAside = file_->setAsidePath();
+    app_->u.zttext.observe([this] {
+        const std::string& t = app_->u.zttext.text();
+        if (t != lastStatus_) {
+            lastStatus_ = t;
+            if (options_.onStatusLine && !t.empty()) options_.onStatusLine(t);
+        }
+    });
+    app_->start();
+    return app_->u.socket() != nullptr;
+}
+
+bool Driver::run(int ms, const std::function<bool()>& done) {
+    using clock = std::chrono::steady_clock;
+    const auto begin = clock::now();
+    auto last = begin;
+    while (!interrupted()) {
+        if (done && done()) return true;
+        const auto now = clock::now();
+        const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count());
+        if (ms >= 0 && elapsed >= ms) return false;
+        const int step = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        if (step > 0) {
+            app_->advance(step);
+            last += std::chrono::milliseconds(step);
+        }
+        // Wait for a datagram or the next timer turn, whichever comes first.
+        pollfd p{};
+        p.fd = app_->u.socket() ? app_->u.socket()->nativeHandle() : -1;
+        p.events = POLLIN;
+        if (::poll(&p, p.fd >= 0 ? 1 : 0, 10) > 0 && (p.revents & POLLIN)) app_->u.drain();
+    }
+    return false;
+}
+
+}  // namespace orvex::cli

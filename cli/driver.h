@@ -1,0 +1,59 @@
+#pragma once
+// The core on POSIX services, driven in real time by a poll loop: the
+// receive loop every 40 ms and the tick every 100 ms, as the app's timers.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "cli/overlay_prefs.h"
+#include "platform/fakes/recording_device.h"
+#include "platform/posix/file_prefs.h"
+#include "platform/posix/posix_udp.h"
+#include "platform/random.h"
+
+namespace orvex::cli {
+
+struct DriverOptions {
+    std::string prefsPath;              // empty: a temporary file, removed at the end
+    std::string probeaddrs;             // laid over the stored probe addresses for this run
+    std::function<void(const std::string&)> onStatusLine;  // every new status-line text
+};
+
+class Driver {
+public:
+    explicit Driver(DriverOptions options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Starts the application; false when its socket could not be opened.
+    bool start();
+    App& app() { return *app_; }
+    // Runs in real time for up to `ms` milliseconds (forever when negative),
+    // until `done` says so or the user interrupts. True when `done` ended it.
+    bool run(int ms, const std::function<bool()>& done = {});
+
+private:
+    DriverOptions options_;
+    std::filesystem::path tempDir_;
+    std::unique_ptr<FilePrefs> file_;
+    std::unique_ptr<OverlayPrefs> prefs_;
+    PosixUdpFactory udp_;
+    PosixNetInterfaces net_;
+    SeededRandom random_;
+    RecordingVibrator vibrator_;
+    RecordingSound sound_;
+    RecordingScreen screen_;
+    RecordingLifecycle lifecycle_;
+    std::unique_ptr<App> app_;
+    std::string lastStatus_;
+};
+
+// Set by SIGINT and SIGTERM; the loop ends at its next turn.
+bool interrupted();
+void installInterruptHandler();
+
+}  // namespace orvex::cli

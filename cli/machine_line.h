@@ -1,0 +1,16 @@
+#pragma once
+// One machine as a line of text: id, name, model, firmware, state, battery,
+// signal and endpoint, separated by tabs.
+#include <string>
+
+#include "wifi/client.h"
+
+namespace orvex::cli {
+
+std::string stateName(int zt);
+// Tabs, line breaks and other control characters in a machine's name become spaces.
+std::string oneLine(const std::string& s);
+std::string machineLine(const client& c);
+std::string machineHeader();
+
+}  // namespace orvex::cli

@@ -1,0 +1,48 @@
+#pragma once
+// The part of the machine that plays, pauses and stops jobs, pulls their data,
+// previews, stores parameters and takes firmware. The dispatcher hands it
+// every request with a job code and routes the answers to the requests it
+// originates back to it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/exchange.h"
+#include "sim/machine_state.h"
+#include "sim/telemetry.h"
+
+namespace orvex::sim {
+
+// Codes the dispatcher hands to the job engine.
+constexpr bool isJobCode(std::uint8_t code) { return code == 4 || (code >= 6 && code <= 14) || code == 16 || code == 18; }
+
+// What a job engine may use of the machine around it.
+class MachineContext {
+public:
+    virtual ~MachineContext() = default;
+    virtual MachineState& machine() = 0;
+    virtual Telemetry& telemetry() = 0;
+    // A request of the machine's own to the application that spoke to it last,
+    // resent until answered or given up. Its sequence number, or 0 when there
+    // is no application or every slot is busy.
+    virtual std::uint32_t sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) = 0;
+    virtual void cancelRequest(std::uint32_t netcount) = 0;
+    virtual void log(const std::string& line) = 0;
+};
+
+class JobEngine {
+public:
+    virtual ~JobEngine() = default;
+    // A new request with a job code (repeats are answered from the cache).
+    virtual Answer onRequest(const Request& request, MachineContext& ctx) = 0;
+    // The application answered one of the engine's own requests.
+    virtual void onAnswer(std::uint32_t /*netcount*/, const std::uint8_t* /*data*/, std::size_t /*size*/,
+                          MachineContext& /*ctx*/) {}
+    virtual void onGivenUp(std::uint32_t /*netcount*/, std::uint8_t /*code*/, MachineContext& /*ctx*/) {}
+    // Runs the engine's own timers.
+    virtual void poll(std::int64_t /*nowMs*/, MachineContext& /*ctx*/) {}
+    // The machine has just been powered on; forget any job.
+    virtual void reset(MachineContext& /*ctx*/) {}
+};
+
+}  // namespace orvex::sim

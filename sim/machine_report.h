@@ -1,0 +1,33 @@
+#pragma once
+// Payloads the machine sends about itself: its description in findreply, the
+// status report, the state-change report and the start/pause/stop answer.
+// Each returns the bytes from datagram byte 11 on.
+#include <cstdint>
+#include <vector>
+
+#include "sim/machine_state.h"
+#include "sim/telemetry.h"
+
+namespace orvex::sim {
+
+struct SimOptions;
+
+std::vector<std::uint8_t> findreplyPayload(const SimOptions& options, const MachineState& m, const TelemetrySample& t);
+
+// 16 bytes: a 27-byte datagram.
+std::vector<std::uint8_t> statusReportPayload(const MachineState& m, const TelemetrySample& t);
+
+// State, mode of the job concerned, progress, 24-bit clock.
+std::vector<std::uint8_t> stateChangePayload(const MachineState& m);
+
+// State, progress, 24-bit clock: the answer to start, pause and stop.
+std::vector<std::uint8_t> jobFiguresPayload(const MachineState& m);
+
+// Machine event groups and letters.
+constexpr std::uint8_t eventPower = 1;
+constexpr std::uint8_t eventCalibration = 6;
+constexpr std::uint8_t eventLetterPower = 's';
+constexpr std::uint8_t powerEventRestart = 1;
+constexpr std::uint8_t powerEventOff = 2;
+
+}  // namespace orvex::sim

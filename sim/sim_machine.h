@@ -1,0 +1,108 @@
+#pragma once
+// A simulated engraver on a UDP socket: the machine's side of the WiFi
+// protocol, with failure modes and counters a test reads. Time is always
+// handed in; nothing here reads a clock or sleeps.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/udp_socket.h"
+#include "sim/counters.h"
+#include "sim/failure_modes.h"
+#include "sim/job_engine.h"
+#include "sim/machine_link.h"
+#include "sim/machine_report.h"
+#include "sim/machine_state.h"
+#include "sim/options.h"
+#include "sim/telemetry.h"
+
+namespace orvex::sim {
+
+enum class PowerState {
+    On,
+    ShuttingDown,  // its power event is out; it hears only the answer to it
+    Off,           // silent until powered on (or, after a restart, until it boots)
+};
+
+class SimMachine final : private LinkHandler, private MachineContext {
+public:
+    SimMachine(SimOptions options, UdpSocketFactory& sockets);
+    ~SimMachine() override;
+    SimMachine(const SimMachine&) = delete;
+    SimMachine& operator=(const SimMachine&) = delete;
+
+    // Binds the configured address and port; false when it cannot.
+    bool open();
+    void close();
+    // Reads the socket, answers, runs the machine's timers.
+    void poll(std::int64_t nowMs);
+
+    Endpoint localEndpoint() const { return link_.localEndpoint(); }
+    int nativeHandle() const { return link_.nativeHandle(); }
+    std::uint32_t id() const { return options_.id(); }
+    const SimOptions& options() const { return options_; }
+    const SimCounters& counters() const { return counters_; }
+    const MachineState& state() const { return state_; }
+    MachineState& state() { return state_; }
+    Telemetry& telemetry() override { return telemetry_; }
+    FailureModes& failures() { return failures_; }
+    PowerState power() const { return power_; }
+    // The application that spoke to the machine last; its requests go there.
+    std::optional<Endpoint> peer() const { return peer_; }
+    std::size_t pendingRequests() const { return link_.pendingCount(); }
+
+    // Named switches.
+    void setSilent(bool silent) { failures_.silent = silent; }
+    // As if its power button were pressed: tell the application, then go silent.
+    void shutDown(std::int64_t nowMs) { beginPowerDown(powerEventOff, nowMs); }
+    // Tell the application, go silent, boot again after the restart time.
+    void restart(std::int64_t nowMs) { beginPowerDown(powerEventRestart, nowMs); }
+    void powerOn();
+
+    void setJobEngine(std::unique_ptr<JobEngine> engine);
+    JobEngine& jobEngine() { return *engine_; }
+
+    // Where log lines go; none by default. The access code never appears.
+    void setLog(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
+
+    std::uint32_t sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) override;
+
+private:
+    // LinkHandler
+    Hearing hearing() const override;
+    void onProbe(std::uint8_t probe, const Endpoint& from, std::int64_t nowMs) override;
+    Answer onRequest(const Request& request) override;
+    void afterAnswer(std::int64_t nowMs) override;
+    void onSettled(const PendingRequest& request, const std::uint8_t* data, std::size_t size, std::int64_t nowMs) override;
+    void onGivenUp(const PendingRequest& request, std::int64_t nowMs) override;
+
+    // MachineContext
+    MachineState& machine() override { return state_; }
+    void cancelRequest(std::uint32_t netcount) override { link_.cancel(netcount); }
+    void log(const std::string& line) override;
+
+    Answer mcontrol(const Request& request);
+    void beginPowerDown(std::uint8_t kind, std::int64_t nowMs);
+    void finishPowerDown(std::int64_t nowMs);
+    void verbose(const std::string& line);
+
+    SimOptions options_;
+    SimCounters counters_;
+    FailureModes failures_;
+    MachineLink link_;
+    Telemetry telemetry_;
+    MachineState state_;
+    std::unique_ptr<JobEngine> engine_;
+    std::function<void(const std::string&)> logSink_;
+
+    PowerState power_ = PowerState::On;
+    std::uint8_t powerDownKind_ = 0;
+    std::uint32_t powerEventNetcount_ = 0;
+    std::optional<std::int64_t> bootAtMs_;
+    std::optional<std::uint8_t> deferredPowerDown_;  // asked for by a command, after its answer
+    std::optional<Endpoint> peer_;
+};
+
+}  // namespace orvex::sim

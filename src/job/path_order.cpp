@@ -1,0 +1,422 @@
+#include "job/path_order.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <vector>
+
+namespace orvex {
+
+int ccchunks(int ccscount) { return ccscount >= 160 ? 8 : 1; }
+
+int ccchunksize(int ccscount, int chunk) {
+    const int k = ccchunks(ccscount);
+    const int base = ccscount / k;
+    return chunk == 0 ? ccscount - (k - 1) * base : base;
+}
+
+namespace {
+
+// Which of several equally near points wins.
+enum class Tie {
+    lowindex,   // lowest working index
+    nearindex,  // index nearest the current one, the higher side first
+};
+
+struct Point {
+    std::int32_t x, y;
+    std::uint8_t s;
+};
+
+// The leaf grid over the points' bounding box: leaves of 2^shift points
+// square, stored in 8 x 8 tiles so that a neighbourhood shares cache lines.
+struct Grid {
+    std::int64_t minx = 0, miny = 0, maxx = 0, maxy = 0;
+    int shift = 0;
+    int w = 0, h = 0, tilesw = 0;
+
+    Grid(const ScratchPoints& in, int n) {
+        minx = maxx = in.xData[0];
+        miny = maxy = in.yData[0];
+        for (int i = 1; i < n; ++i) {
+            minx = std::min<std::int64_t>(minx, in.xData[std::size_t(i)]);
+            maxx = std::max<std::int64_t>(maxx, in.xData[std::size_t(i)]);
+            miny = std::min<std::int64_t>(miny, in.yData[std::size_t(i)]);
+            maxy = std::max<std::int64_t>(maxy, in.yData[std::size_t(i)]);
+        }
+        const std::int64_t bw = maxx - minx + 1, bh = maxy - miny + 1;
+        const std::int64_t budget = std::max<std::int64_t>(4 * std::int64_t(n), 4096);
+        while (side(bw, shift) * side(bh, shift) > budget) ++shift;
+        w = int(side(bw, shift));
+        h = int(side(bh, shift));
+        tilesw = (w + 7) / 8;
+    }
+
+    static std::int64_t side(std::int64_t len, int b) { return (len + (std::int64_t(1) << b) - 1) >> b; }
+    std::size_t leaves() const { return std::size_t(tilesw) * std::size_t((h + 7) / 8) * 64; }
+    int lx(std::int64_t px) const { return int((px - minx) >> shift); }
+    int ly(std::int64_t py) const { return int((py - miny) >> shift); }
+    int index(int x, int y) const { return (((y >> 3) * tilesw + (x >> 3)) << 6) | ((y & 7) << 3) | (x & 7); }
+    int leafof(std::int64_t px, std::int64_t py) const { return index(lx(px), ly(py)); }
+    bool inside(std::int64_t px, std::int64_t py) const { return px >= minx && px <= maxx && py >= miny && py <= maxy; }
+};
+
+// Leaf contents when every leaf is one position holding at most one point
+// (distinct points on the canvas grid, the usual case): the point's working
+// index and type are packed into the leaf, and a bitmap per 8 x 8 tile marks
+// the leaves still holding an untaken point, so that empty ground is crossed
+// by testing bits.
+class CellStore {
+public:
+    static constexpr bool exact = true;
+
+    CellStore(const ScratchPoints& in, int n, const Grid& g, bool& fits) : g_(g) {
+        fits = g.shift == 0 && n <= maxindex;
+        if (!fits) return;
+        cell_.resize(g.leaves());
+        live_.assign(g.leaves() / 64, 0);
+        alive_.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const int leaf = g.leafof(in.xData[std::size_t(i)], in.yData[std::size_t(i)]);
+            if (occupied(leaf)) {
+                fits = false;
+                return;
+            }
+            live_[std::size_t(leaf >> 6)] |= std::uint64_t(1) << (leaf & 63);
+            cell_[std::size_t(leaf)] = pack(i, in.sData[std::size_t(i)]);
+            alive_[std::size_t(i)] = leaf;
+        }
+    }
+
+    bool occupied(int leaf) const { return (live_[std::size_t(leaf >> 6)] >> (leaf & 63)) & 1; }
+
+    // Any untaken point in the 4 x 4 leaves from (lx, ly), both multiples of 4.
+    bool blockoccupied(int lx, int ly) const {
+        const std::uint64_t rows = std::uint64_t(0x0F0F0F0F) << (((ly & 7) << 3) | (lx & 7));
+        return (live_[std::size_t(g_.index(lx, ly) >> 6)] & rows) != 0;
+    }
+
+    template <class F>
+    void forleaf(int leaf, int lx, int ly, F&& f) const {
+        if (occupied(leaf)) f(int(cell_[std::size_t(leaf)] >> 8), g_.minx + lx, g_.miny + ly);
+    }
+
+    std::uint8_t remove(int, int leaf) {
+        live_[std::size_t(leaf >> 6)] &= ~(std::uint64_t(1) << (leaf & 63));
+        return std::uint8_t(cell_[std::size_t(leaf)]);
+    }
+
+    void compact() {
+        std::size_t n = 0;
+        for (const std::int32_t leaf : alive_) {
+            if (!occupied(leaf)) continue;
+            std::uint32_t& c = cell_[std::size_t(leaf)];
+            c = pack(int(n), std::uint8_t(c));
+            alive_[n++] = leaf;
+        }
+        alive_.resize(n);
+    }
+
+private:
+    static constexpr int maxindex = (1 << 24) - 1;
+    static std::uint32_t pack(int w, std::uint8_t s) { return (std::uint32_t(w) << 8) | s; }
+
+    const Grid& g_;
+    std::vector<std::uint32_t> cell_;   // working index << 8 | type, valid where live
+    std::vector<std::uint64_t> live_;   // per tile: leaves holding an untaken point
+    std::vector<std::int32_t> alive_;   // leaves of the working array, in order
+};
+
+// Leaf contents in general (coarse leaves, repeated positions): the working
+// array itself, its indices grouped by leaf in slots, a leaf's untaken ones
+// first.
+class SlotStore {
+public:
+    static constexpr bool exact = false;
+
+    SlotStore(const ScratchPoints& in, int n, const Grid& g) : g_(g) {
+        pts_.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            pts_[std::size_t(i)] = {in.xData[std::size_t(i)], in.yData[std::size_t(i)], in.sData[std::size_t(i)]};
+        live_.resize(g.leaves());
+        leafstart_.resize(g.leaves() + 1);
+        slots_.resize(std::size_t(n));
+        slotof_.resize(std::size_t(n));
+        fill();
+    }
+
+    bool occupied(int leaf) const { return live_[std::size_t(leaf)] > 0; }
+
+    template <class F>
+    void forleaf(int leaf, int, int, F&& f) const {
+        const int first = leafstart_[std::size_t(leaf)], end = first + live_[std::size_t(leaf)];
+        for (int sl = first; sl < end; ++sl) {
+            const int w = slots_[std::size_t(sl)];
+            f(w, pts_[std::size_t(w)].x, pts_[std::size_t(w)].y);
+        }
+    }
+
+    std::uint8_t remove(int w, int leaf) {
+        std::int32_t& live = live_[std::size_t(leaf)];
+        const int lastslot = leafstart_[std::size_t(leaf)] + live - 1;
+        const int slot = slotof_[std::size_t(w)];
+        const int other = slots_[std::size_t(lastslot)];
+        slots_[std::size_t(slot)] = other;
+        slotof_[std::size_t(other)] = slot;
+        slots_[std::size_t(lastslot)] = w;
+        slotof_[std::size_t(w)] = lastslot;
+        --live;
+        return pts_[std::size_t(w)].s;
+    }
+
+    void compact() {
+        std::size_t n = 0;
+        for (std::size_t w = 0; w < pts_.size(); ++w) {
+            const int leaf = g_.leafof(pts_[w].x, pts_[w].y);
+            if (slotof_[w] < leafstart_[std::size_t(leaf)] + live_[std::size_t(leaf)]) pts_[n++] = pts_[w];
+        }
+        pts_.resize(n);
+        slots_.resize(n);
+        slotof_.resize(n);
+        fill();
+    }
+
+private:
+    void fill() {
+        std::fill(live_.begin(), live_.end(), 0);
+        for (const Point& p : pts_) ++live_[std::size_t(g_.leafof(p.x, p.y))];
+        leafstart_[0] = 0;
+        for (std::size_t l = 0; l < live_.size(); ++l) leafstart_[l + 1] = leafstart_[l] + live_[l];
+        std::fill(live_.begin(), live_.end(), 0);
+        for (std::size_t i = 0; i < pts_.size(); ++i) {
+            const int leaf = g_.leafof(pts_[i].x, pts_[i].y);
+            const int slot = leafstart_[std::size_t(leaf)] + live_[std::size_t(leaf)]++;
+            slots_[std::size_t(slot)] = std::int32_t(i);
+            slotof_[i] = slot;
+        }
+    }
+
+    const Grid& g_;
+    std::vector<Point> pts_;
+    std::vector<std::int32_t> live_;
+    std::vector<std::int32_t> leafstart_;
+    std::vector<std::int32_t> slots_;
+    std::vector<std::int32_t> slotof_;
+};
+
+// The walk. Indices are working indices: the untaken points are renumbered
+// in order between chunks, as the plain walk compacts its array.
+template <class Store>
+class Walker {
+public:
+    Walker(const ScratchPoints& in, int n, const Grid& g, Store& store) : in_(in), n_(n), g_(g), store_(store) {
+        levelw_.push_back(g.w);
+        levelh_.push_back(g.h);
+        while (levelw_.back() > 1 || levelh_.back() > 1) {
+            levelw_.push_back(int(Grid::side(levelw_.back(), fanshift)));
+            levelh_.push_back(int(Grid::side(levelh_.back(), fanshift)));
+        }
+        count_.resize(levelw_.size());
+        for (std::size_t k = 2; k < levelw_.size(); ++k)
+            count_[k].assign(std::size_t(levelw_[k]) * std::size_t(levelh_[k]), 0);
+        for (int i = 0; i < n; ++i) count(in.xData[std::size_t(i)], in.yData[std::size_t(i)], 1);
+        heap_.reserve(256);
+    }
+
+    void run(Tie tie, PointList& out) {
+        out.listx.reserve(out.size() + std::size_t(n_));
+        out.listy.reserve(out.size() + std::size_t(n_));
+        out.lists.reserve(out.size() + std::size_t(n_));
+        const int chunks = ccchunks(n_);
+        for (int k = 0; k < chunks; ++k) {
+            const int size = ccchunksize(n_, k);
+            if (k == 0) {
+                take(0, in_.xData[0], in_.yData[0], out);
+            } else {
+                search(curx_, cury_, Tie::lowindex, 0);
+                take(best_, bestx_, besty_, out);
+            }
+            for (int t = 1; t < size; ++t) {
+                search(curx_, cury_, tie, cur_);
+                take(best_, bestx_, besty_, out);
+            }
+            // Only the near-index tie looks at index distances; lowest-index
+            // ties rank the same by the original indices.
+            if (k + 1 < chunks && tie == Tie::nearindex) store_.compact();
+        }
+    }
+
+private:
+    // Rings of leaves searched around the current point before the pyramid.
+    static constexpr int rings = 4;
+    // A pyramid node covers 4 x 4 nodes of the level below.
+    static constexpr int fanshift = 2;
+
+    struct Node {
+        std::int64_t d;
+        int level, cx, cy;
+        bool operator>(const Node& o) const { return d > o.d; }
+    };
+
+    const ScratchPoints& in_;
+    int n_;
+    const Grid& g_;
+    Store& store_;
+    std::vector<int> levelw_, levelh_;
+    // Untaken points per node from level 2 up; a level-1 node asks its 16
+    // leaves instead, which costs less than keeping its count on every take.
+    std::vector<std::vector<std::int32_t>> count_;
+    std::vector<Node> heap_;
+
+    int cur_ = 0;
+    std::int64_t curx_ = 0, cury_ = 0;
+    int best_ = -1;
+    std::int64_t bestd_ = 0, bestkey_ = 0, bestx_ = 0, besty_ = 0;
+
+    void count(std::int64_t px, std::int64_t py, int delta) {
+        int lx = g_.lx(px) >> fanshift, ly = g_.ly(py) >> fanshift;
+        for (std::size_t k = 2; k < count_.size(); ++k) {
+            lx >>= fanshift;
+            ly >>= fanshift;
+            count_[k][std::size_t(ly * levelw_[k] + lx)] += delta;
+        }
+    }
+
+    bool live(int level, int cx, int cy) const {
+        if (level >= 2) return count_[std::size_t(level)][std::size_t(cy * levelw_[std::size_t(level)] + cx)] > 0;
+        if (level == 0) return store_.occupied(g_.index(cx, cy));
+        if constexpr (Store::exact) return store_.blockoccupied(cx << fanshift, cy << fanshift);
+        const int fan = 1 << fanshift;
+        for (int y = cy << fanshift; y < std::min((cy << fanshift) + fan, g_.h); ++y)
+            for (int x = cx << fanshift; x < std::min((cx << fanshift) + fan, g_.w); ++x)
+                if (store_.occupied(g_.index(x, y))) return true;
+        return false;
+    }
+
+    void take(int w, std::int64_t px, std::int64_t py, PointList& out) {
+        const std::uint8_t s = store_.remove(w, g_.leafof(px, py));
+        out.push(std::int32_t(px), std::int32_t(py), s);
+        count(px, py, -1);
+        cur_ = w;
+        curx_ = px;
+        cury_ = py;
+    }
+
+    static std::int64_t tiekey(Tie tie, std::int64_t j, std::int64_t c) {
+        if (tie == Tie::lowindex) return j;
+        return j >= c ? 2 * (j - c) : 2 * (c - j) + 1;
+    }
+
+    void consider(int w, std::int64_t d, std::int64_t px, std::int64_t py, Tie tie, std::int64_t c) {
+        const std::int64_t key = tiekey(tie, w, c);
+        if (best_ < 0 || d < bestd_ || (d == bestd_ && key < bestkey_)) {
+            best_ = w;
+            bestd_ = d;
+            bestkey_ = key;
+            bestx_ = px;
+            besty_ = py;
+        }
+    }
+
+    void scanleaf(int lx, int ly, std::int64_t qx, std::int64_t qy, Tie tie, std::int64_t c) {
+        store_.forleaf(g_.index(lx, ly), lx, ly, [&](int w, std::int64_t px, std::int64_t py) {
+            const std::int64_t dx = px - qx, dy = py - qy;
+            consider(w, dx * dx + dy * dy, px, py, tie, c);
+        });
+    }
+
+    // Nearest untaken point to (qx, qy) into best_; c is the current index
+    // for the near-index tie.
+    void search(std::int64_t qx, std::int64_t qy, Tie tie, std::int64_t c) {
+        best_ = -1;
+        // Distance 1 ends the walk's scan at once, so any point at distance 1
+        // beats everything else, even a duplicate at distance 0.
+        static constexpr int nx[4] = {1, -1, 0, 0};
+        static constexpr int ny[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const std::int64_t px = qx + nx[k], py = qy + ny[k];
+            if (!g_.inside(px, py)) continue;
+            const int lx = g_.lx(px), ly = g_.ly(py);
+            store_.forleaf(g_.index(lx, ly), lx, ly, [&](int w, std::int64_t x, std::int64_t y) {
+                if (Store::exact || (x == px && y == py)) consider(w, 1, px, py, tie, c);
+            });
+        }
+        if (best_ >= 0) return;
+
+        const int qlx = g_.lx(qx), qly = g_.ly(qy);
+        const std::int64_t side = std::int64_t(1) << g_.shift;
+        for (int r = 0; r <= rings; ++r) {
+            const int y0 = qly - r, y1 = qly + r, x0 = qlx - r, x1 = qlx + r;
+            for (int yy = std::max(y0, 0); yy <= std::min(y1, g_.h - 1); ++yy) {
+                const int step = (yy == y0 || yy == y1) ? 1 : std::max(x1 - x0, 1);
+                for (int xx = x0; xx <= x1; xx += step)
+                    if (xx >= 0 && xx < g_.w) scanleaf(xx, yy, qx, qy, tie, c);
+            }
+            const std::int64_t bound = std::int64_t(r) * side + 1;  // nearest possible beyond ring r
+            if (best_ >= 0 && bestd_ < bound * bound) return;
+        }
+
+        // Best-first descent; nodes as near as the best so far may still hold
+        // a point that wins the tie.
+        auto nodedist = [&](int level, int cx, int cy) {
+            const int sh = level * fanshift + g_.shift;
+            const std::int64_t ax = g_.minx + (std::int64_t(cx) << sh), bx = ax + (std::int64_t(1) << sh) - 1;
+            const std::int64_t ay = g_.miny + (std::int64_t(cy) << sh), by = ay + (std::int64_t(1) << sh) - 1;
+            const std::int64_t dx = qx < ax ? ax - qx : (qx > bx ? qx - bx : 0);
+            const std::int64_t dy = qy < ay ? ay - qy : (qy > by ? qy - by : 0);
+            return dx * dx + dy * dy;
+        };
+        heap_.clear();
+        heap_.push_back({0, int(count_.size()) - 1, 0, 0});
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+            const Node nd = heap_.back();
+            heap_.pop_back();
+            if (best_ >= 0 && nd.d > bestd_) break;
+            if (nd.level == 0) {
+                if (std::abs(nd.cx - qlx) > rings || std::abs(nd.cy - qly) > rings) scanleaf(nd.cx, nd.cy, qx, qy, tie, c);
+                continue;
+            }
+            const int cl = nd.level - 1, cw = levelw_[std::size_t(cl)], ch = levelh_[std::size_t(cl)];
+            const int fan = 1 << fanshift;
+            for (int dy = 0; dy < fan; ++dy) {
+                const int cy = (nd.cy << fanshift) + dy;
+                if (cy >= ch) break;
+                for (int dx = 0; dx < fan; ++dx) {
+                    const int cx = (nd.cx << fanshift) + dx;
+                    if (cx >= cw) break;
+                    if (!live(cl, cx, cy)) continue;
+                    const std::int64_t d = nodedist(cl, cx, cy);
+                    if (best_ >= 0 && d > bestd_) continue;
+                    heap_.push_back({d, cl, cx, cy});
+                    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+                }
+            }
+        }
+    }
+};
+
+bool order(const ScratchPoints& in, Tie tie, PointList& out) {
+    const int n = in.ccscount();
+    if (n == 0) return false;
+    const Grid grid(in, n);
+    bool fits = false;
+    {
+        CellStore cells(in, n, grid, fits);
+        if (fits) {
+            Walker<CellStore>(in, n, grid, cells).run(tie, out);
+            return true;
+        }
+    }
+    SlotStore slots(in, n, grid);
+    Walker<SlotStore>(in, n, grid, slots).run(tie, out);
+    return true;
+}
+
+}  // namespace
+
+bool cc1(const ScratchPoints& in, PointList& out) { return order(in, Tie::nearindex, out); }
+
+bool cc2(const ScratchPoints& in, PointList& out) { return order(in, Tie::lowindex, out); }
+
+}  // namespace orvex

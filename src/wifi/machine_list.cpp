@@ -1,0 +1,119 @@
+// The machine list: one entry per machine that answered the probe, kept
+// fresh by each findreply, and the automatic connection.
+#include "app/app.h"
+#include "app/udp.h"
+#include "wifi/machine_status.h"
+#include "wifi/model_lookup.h"
+#include "wifi/status_format.h"
+
+namespace orvex {
+
+namespace {
+const Text kReconnected{"已重新连接", "Connected"};
+const Text kUnsupported{"不支持 请升级软件", "Not supported, please upgrade the software"};
+
+}  // namespace
+
+client* udp::findClient(std::uint32_t id) const {
+    for (const auto& c : listclient)
+        if (c->id == id) return c.get();
+    return nullptr;
+}
+
+void udp::tintEntry(const client& c, Color color) {
+    if (auto* img = dynamic_cast<Image*>(app_.widgets.find(c.widgetPrefix + "bg"))) img->setTint(color);
+}
+
+void udp::refreshEntry(const client& c) {
+    auto& w = app_.widgets;
+    const std::string& p = c.widgetPrefix;
+    w.get<Image>(p + "signal").setSource(signalSprite(c.xinhao));
+    w.get<Label>(p + "name").setText(c.names);
+    const ColoredText bat = batteryText(c.dianliang, c.power, c.batv);
+    auto& battery = w.get<Label>(p + "battery");
+    battery.setText(bat.text);
+    battery.setColor(bat.color);
+    if (const std::string s = powerSprite(c.power); !s.empty()) w.get<Image>(p + "power").setSource(s);
+    w.get<Image>(p + "model").setSource(modelSprite(c.color));
+}
+
+void udp::clearClientList() {
+    for (const auto& c : listclient) app_.widgets.removePrefix(c->widgetPrefix);
+    listclient.clear();
+    clientbtnparent.setEntries({});
+    nowclient = nullptr;
+    selectedclient = nullptr;
+    replyclient = nullptr;
+}
+
+void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint& from) {
+    const auto d = parseFindReply(data, len);
+    if (!d) return;
+    const std::uint32_t id = pid;
+    const bool wasEmpty = listclient.empty();
+    const bool known = model_lookup::ismodel(d->model);
+    client* c = findClient(id);
+    if (c) {
+        if (c->online == 0 || c->online == 255) tintEntry(*c, colorzx);
+        if (c == nowclient && dk.visible() && !nowonline) {
+            if (checkreply(o::findreply)) setzttext(kReconnected, true, 60);
+            setNowonline(true);
+        }
+    } else {
+        auto rec = std::make_unique<client>();
+        rec->id = id;
+        rec->widgetPrefix = "client." + std::to_string(id) + ".";
+        c = rec.get();
+        listclient.push_back(std::move(rec));
+        auto& w = app_.widgets;
+        const std::string& p = c->widgetPrefix;
+        w.get<Image>(p + "bg").setTint(colorzx);
+        w.get<Label>(p + "name");
+        w.get<Label>(p + "battery");
+        w.get<Image>(p + "signal");
+        w.get<Image>(p + "power");
+        w.get<Button>(p + "btn").onPress = [this, id] {
+            vibrateIfEnabled();
+            selectclient(id);
+        };
+        if (known) {
+            c->color = d->color;
+            w.get<Image>(p + "model").setSource(modelSprite(c->color));
+        } else {
+            c->model = 0;
+            w.get<Image>(p + "model").setSource(unknownModelSprite);
+            w.get<Label>(p + "name").setText(tr(kUnsupported));
+        }
+        auto entries = clientbtnparent.entries();
+        entries.push_back(p);
+        clientbtnparent.setEntries(std::move(entries));
+    }
+    replyclient = c;
+    if (wasEmpty) {
+        findtext.setText("");
+        findtstext.setText("");
+    }
+    if (known) {
+        c->model = d->model;
+        c->pcbversion = d->pcbversion;
+        c->version = d->version;
+        c->color = d->color;
+        storeStatus(*c, d->status);
+        c->safecodejm = d->safecodejm;
+        c->names = d->names;
+        c->ip = from;
+        refreshEntry(*c);
+    }
+    c->online = 2;
+    finderr = 0;
+
+    if (c->model != 0 && !nowclient && autoadd) {
+        const int choice = autoconnect.value();
+        if (choice == 1 || (choice == 0 && (lastid == 0 || std::uint32_t(lastid) == id))) {
+            autoadd = false;
+            selectclient(id);
+        }
+    }
+}
+
+}  // namespace orvex

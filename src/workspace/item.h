@@ -1,0 +1,32 @@
+#pragma once
+// A new picture item made from a loaded picture.
+#include <optional>
+
+#include "app/text.h"
+#include "platform/picture.h"
+#include "workspace/tp.h"
+
+namespace orvex {
+
+// Larger pictures are refused when loaded.
+inline constexpr int kMaxPictureSide = 8192;
+
+struct ItemResult {
+    std::optional<tp> item;  // nothing when refused (see notice)
+    std::optional<Text> notice;
+};
+
+// Converts and trims bit, then gives the item its three pictures (source,
+// its white-blank 3-byte copy, displayed copy) and counts. dis: bit is
+// consumed; otherwise it is left unchanged.
+ItemResult makeItem(PicturePtr& bit, bool dis);
+
+// A new item larger than the machine's range is shrunk to fit it: the
+// single-precision scale for both axes, or nothing when it fits.
+std::optional<double> fitScale(int width, int height, double pointmm, double maxhcxmm, double maxhcymm);
+
+// The automatic tone choices for new pictures, by dropdown index.
+int autoContrast(int index);  // 0, 25, 50, 75, 100
+int autoWhite(int index);     // 0, 50, 100, 150, 200
+
+}  // namespace orvex

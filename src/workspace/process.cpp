@@ -1,0 +1,81 @@
+#include "workspace/process.h"
+
+#include <algorithm>
+
+#include "workspace/layout_copy.h"
+#include "workspace/rotate.h"
+#include "workspace/tone.h"
+#include "workspace/zoom.h"
+
+namespace orvex {
+
+ProcessResult imgchuli(const tp& item, bool toneBackground) {
+    ProcessResult out;
+    if (item.isgc || !item.yuantexture || !item.yuantexture24) return out;
+
+    const bool zoomed = item.zoomx != 1 || item.zoomy != 1;
+    const bool turned = item.rotate == 90 || item.rotate == 180 || item.rotate == 270 || item.flipx || item.flipy;
+    PicturePtr r;
+    if (turned) {
+        // Resampling reads the 3-byte copy, whose blanks are white.
+        r = zoomed ? rotate24to24(*item.yuantexture24, item.flipx, item.flipy, item.rotate)
+                   : rotate32to32(*item.yuantexture, item.flipx, item.flipy, item.rotate);
+    } else if (zoomed) {
+        r = copynewtexture32to24(*item.yuantexture);
+    } else {
+        r = copynewtexture32to32(*item.yuantexture);
+    }
+    if (!r) return out;
+
+    // Counts of the last pass; none yet.
+    std::int32_t points = 0;
+    std::int64_t levels = -1;
+
+    if (zoomed) {
+        double fx = item.zoomx;
+        double fy = item.zoomy;
+        // The factors belong to the source's own axes.
+        if (item.zoomx != item.zoomy && (item.rotate == 90 || item.rotate == 270)) std::swap(fx, fy);
+        const double nw = fx * r->width();
+        const double nh = fy * r->height();
+        if (!(nw < kMaxZoomedSide + 1.0) || !(nh < kMaxZoomedSide + 1.0)) {
+            out.notice = Text{"图片放大后尺寸过大", "The enlarged picture would be too large"};
+            return out;
+        }
+        ZoomResult z = zoom24_32(*r, int(nw), int(nh));
+        points = z.nowpoints;
+        levels = z.nowpoints255;
+        r = z.picture ? std::move(z.picture) : copynewtexture24to32(*r);
+    }
+
+    if (item.white != 0 || item.ld != 0 || item.dbd != 0 || item.invert) {
+        const ToneSettings tone{item.white, item.ld, item.dbd, item.invert, toneBackground};
+        ToneResult t = caijianq(r, tone, true, true);
+        points = t.nowpoints;
+        levels = t.nowpoints255;
+        r = std::move(t.picture);
+    }
+    if (!r) return out;
+
+    // A pass that kept nothing counts as no pass: the item shows its source counts.
+    if (points != 0 && levels >= 0) {
+        out.nowpoints = points;
+        out.nowpoints255 = std::int32_t(levels / 255);
+    } else {
+        out.nowpoints = item.yuanpoints;
+        out.nowpoints255 = item.yuanpoints255;
+    }
+    out.xstexture = std::move(r);
+    return out;
+}
+
+std::optional<ItemPosition> keepCentred(ItemPosition at, int oldWidth, int oldHeight, int newWidth, int newHeight,
+                                        double rangeXPoints, double rangeYPoints) {
+    const int x1 = std::max(0, at.x - (newWidth - oldWidth) / 2);
+    if (!(rangeXPoints > x1 + newWidth)) return std::nullopt;
+    const int y1 = std::max(0, at.y - (newHeight - oldHeight) / 2);
+    if (!(rangeYPoints > y1 + newHeight)) return std::nullopt;
+    return ItemPosition{x1, y1};
+}
+
+}  // namespace orvex

@@ -1,0 +1,110 @@
+#pragma once
+// The application as the user sees it, on a fresh preference file and the
+// in-memory network, with its timers stopped: tests step it themselves.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "driver/app_driver.h"
+#include "platform/fakes/fake_network.h"
+
+// Readable failures for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace orvex::testing {
+
+class WindowHarness {
+public:
+    QTemporaryDir dir;
+    FakeNetwork net;
+    FakeNetInterfaces interfaces;
+    std::unique_ptr<AppDriver> driver;
+
+    WindowHarness() {
+        interfaces.interfaces.push_back({"wlan0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, 0xC0A80105, 0xFFFFFF00});
+    }
+    QString prefsPath() const { return dir.filePath(QStringLiteral("preferences")); }
+
+    DriverOptions options() {
+        DriverOptions o;
+        o.prefsPath = prefsPath();
+        o.runTimers = false;
+        o.udp = &net;
+        o.net = &interfaces;
+        return o;
+    }
+
+    // Loads the window; returns false (with a test failure) when it does not come up.
+    bool open() { return open(options()); }
+    bool open(DriverOptions o) {
+        driver = std::make_unique<AppDriver>(std::move(o));
+        if (!driver->load()) {
+            ADD_FAILURE() << "the screens did not load";
+            return false;
+        }
+        for (int i = 0; i < 200 && !driver->window()->isExposed(); ++i) QCoreApplication::processEvents();
+        if (!driver->window()->isExposed()) {
+            ADD_FAILURE() << "the window was never exposed";
+            return false;
+        }
+        render();
+        return true;
+    }
+    App& app() { return *driver->app(); }
+    QQuickWindow& window() { return *driver->window(); }
+
+    // Handles posted work and renders one frame, so layouts (list views
+    // included) are up to date.
+    QImage render() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        return window().grabWindow();
+    }
+    // Lets a queued restart happen; true once the context was replaced.
+    bool waitForRestart(int before) {
+        for (int i = 0; i < 100 && driver->restarts() == before; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render();
+        return driver->restarts() > before;
+    }
+
+    // An item of the current screens by object name.
+    QQuickItem* item(const char* name) {
+        auto* loader = window().findChild<QQuickItem*>(QStringLiteral("screens"));
+        if (!loader) return nullptr;
+        auto* screens = loader->property("item").value<QQuickItem*>();
+        if (!screens) return nullptr;
+        if (screens->objectName() == QLatin1String(name)) return screens;
+        return screens->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    QString textOf(const char* name) {
+        QQuickItem* i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<no item %1>").arg(QLatin1String(name));
+    }
+    bool shown(const char* name) {
+        QQuickItem* i = item(name);
+        return i && i->isVisible();
+    }
+    QPoint centreOf(QQuickItem* i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    void click(QQuickItem* i) {
+        ASSERT_NE(i, nullptr);
+        QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centreOf(i));
+        QCoreApplication::processEvents();
+    }
+    void click(const char* name) { click(item(name)); }
+
+    QString screenshot(const QString& name) {
+        const QString folder = QStringLiteral(ORVEX_SCREENSHOT_DIR);
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(render().save(path)) << path.toStdString();
+        return path;
+    }
+};
+
+}  // namespace orvex::testing

@@ -1,0 +1,82 @@
+#include "bridge/widget_bridge.h"
+
+#include <QQmlEngine>
+#include <vector>
+
+#include "app/app.h"
+
+namespace orvex {
+
+WidgetBridge::WidgetBridge(QObject* parent)
+    : QObject(parent), inert_(new WidgetAdapter(QString(), nullptr, this)) {
+    QQmlEngine::setObjectOwnership(inert_, QQmlEngine::CppOwnership);
+}
+
+WidgetBridge::~WidgetBridge() { detach(); }
+
+void WidgetBridge::attach(App& app) {
+    detach();
+    app_ = &app;
+    app.widgets.onAdded = [this](Widget& w) {
+        const QString name = QString::fromStdString(w.name());
+        auto it = adapters_.find(name);
+        if (it != adapters_.end() && it->second)
+            it->second->watch(w);
+        else if (w.kind() == WidgetKind::List)
+            get(name);
+    };
+    // Lists are watched whether or not QML looks at them: their refresh is
+    // the only sign that entries (and their parts) went away.
+    for (const auto& n : app.widgets.names()) {
+        const Widget* w = app.widgets.find(n);
+        if (w && w->kind() == WidgetKind::List) get(QString::fromStdString(n));
+    }
+    ++generation_;
+    syncAppState();
+    Q_EMIT generationChanged();
+    Q_EMIT readyChanged();
+}
+
+void WidgetBridge::detach() {
+    if (!app_) return;
+    app_->widgets.onAdded = nullptr;
+    app_ = nullptr;
+    // Screens go first, so no binding reads an adapter that is being dropped.
+    Q_EMIT readyChanged();
+    for (auto& [name, a] : adapters_) {
+        if (!a) continue;
+        a->detach();
+        a->deleteLater();
+    }
+    adapters_.clear();
+}
+
+QObject* WidgetBridge::get(const QString& name) {
+    if (!app_) return inert_;
+    auto it = adapters_.find(name);
+    if (it != adapters_.end() && it->second) return it->second;
+    auto* a = new WidgetAdapter(name, &app_->widgets, this);
+    QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
+    connect(a, &WidgetAdapter::listRefreshed, this, &WidgetBridge::revalidate);
+    adapters_[name] = a;
+    return a;
+}
+
+void WidgetBridge::syncAppState() {
+    if (!app_) return;
+    if (app_->u.language != language_) {
+        language_ = app_->u.language;
+        Q_EMIT languageChanged();
+    }
+}
+
+void WidgetBridge::revalidate() {
+    // A copy: re-reading may let QML look up (and so add) further adapters.
+    std::vector<QPointer<WidgetAdapter>> all;
+    all.reserve(adapters_.size());
+    for (auto& [name, a] : adapters_) all.push_back(a);
+    for (auto& a : all)
+        if (a) a->sync();
+}
+
+}  // namespace orvex

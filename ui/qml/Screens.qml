@@ -1,0 +1,39 @@
+import QtQuick
+
+// Everything bound to one application context.
+Item {
+    id: screens
+    readonly property QtObject languagebox: W.get("languagebox")
+    readonly property QtObject dk: W.get("dk")
+
+    MachineListScreen {
+        objectName: "machineList"
+        anchors.fill: parent
+        visible: !screens.languagebox.visible && !screens.dk.visible
+    }
+    WorkScreen {
+        objectName: "workScreen"
+        anchors.fill: parent
+        visible: screens.dk.visible && !screens.languagebox.visible
+    }
+    LanguageChooser {
+        objectName: "languageChooser"
+        anchors.fill: parent
+        visible: screens.languagebox.visible
+    }
+    AccessCodeBox {
+        objectName: "accessCodeBox"
+        anchors.fill: parent
+    }
+    MessageBox {
+        objectName: "messageBox"
+        anchors.fill: parent
+    }
+    StatusLine {
+        objectName: "statusLine"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 72
+        maxWidth: parent.width - 32
+    }
+}
