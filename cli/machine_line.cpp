@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "wifi/model_lookup.h"
+#include "job/model_table.h"
 #include "wifi/status_format.h"
 
 namespace orvex::cli {
@@ -27,7 +27,7 @@ std::string machineLine(const client& c) {
     std::snprintf(id, sizeof id, "0x%08X", unsigned(c.id));
     const bool known = c.model != 0;
     std::string line = std::string(id) + "\t" + oneLine(known ? c.names : "unsupported") + "\t" +
-                       (known ? model_lookup::mname(c.model) : "model-" + std::to_string(c.id >> 24)) + "\t";
+                       (known ? m::mname(c.model) : "model-" + std::to_string(c.id >> 24)) + "\t";
     if (!known) return line + "-\t-\t-\t-\t-";
     return line + std::to_string(c.version) + "\t" + stateName(c.zt) + "\t" +
            batteryText(c.dianliang, c.power, c.batv).text + "\t" + std::to_string(signalBars(c.xinhao)) + "/5\t" +

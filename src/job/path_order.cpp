@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace orvex {
@@ -45,6 +46,8 @@ struct Grid {
             maxy = std::max<std::int64_t>(maxy, in.yData[std::size_t(i)]);
         }
         const std::int64_t bw = maxx - minx + 1, bh = maxy - miny + 1;
+        // About four leaves per point: point-sized leaves for pictures,
+        // coarser ones for scattered points so that the rings reach further.
         const std::int64_t budget = std::max<std::int64_t>(4 * std::int64_t(n), 4096);
         while (side(bw, shift) * side(bh, shift) > budget) ++shift;
         w = int(side(bw, shift));
@@ -62,10 +65,10 @@ struct Grid {
 };
 
 // Leaf contents when every leaf is one position holding at most one point
-// (distinct points on the canvas grid, the usual case): the point's working
-// index and type are packed into the leaf, and a bitmap per 8 x 8 tile marks
-// the leaves still holding an untaken point, so that empty ground is crossed
-// by testing bits.
+// (distinct points on the canvas grid, the usual case): the point's index and
+// type are packed into the leaf, and a bitmap per 8 x 8 tile marks the leaves
+// still holding an untaken point, so that empty ground is crossed by testing
+// bits.
 class CellStore {
 public:
     static constexpr bool exact = true;
@@ -73,9 +76,9 @@ public:
     CellStore(const ScratchPoints& in, int n, const Grid& g, bool& fits) : g_(g) {
         fits = g.shift == 0 && n <= maxindex;
         if (!fits) return;
-        cell_.resize(g.leaves());
+        // Read only where live, so left unfilled.
+        cell_.reset(new std::uint32_t[g.leaves()]);
         live_.assign(g.leaves() / 64, 0);
-        alive_.resize(std::size_t(n));
         for (int i = 0; i < n; ++i) {
             const int leaf = g.leafof(in.xData[std::size_t(i)], in.yData[std::size_t(i)]);
             if (occupied(leaf)) {
@@ -83,8 +86,7 @@ public:
                 return;
             }
             live_[std::size_t(leaf >> 6)] |= std::uint64_t(1) << (leaf & 63);
-            cell_[std::size_t(leaf)] = pack(i, in.sData[std::size_t(i)]);
-            alive_[std::size_t(i)] = leaf;
+            cell_[std::size_t(leaf)] = (std::uint32_t(i) << 8) | in.sData[std::size_t(i)];
         }
     }
 
@@ -106,30 +108,16 @@ public:
         return std::uint8_t(cell_[std::size_t(leaf)]);
     }
 
-    void compact() {
-        std::size_t n = 0;
-        for (const std::int32_t leaf : alive_) {
-            if (!occupied(leaf)) continue;
-            std::uint32_t& c = cell_[std::size_t(leaf)];
-            c = pack(int(n), std::uint8_t(c));
-            alive_[n++] = leaf;
-        }
-        alive_.resize(n);
-    }
-
 private:
     static constexpr int maxindex = (1 << 24) - 1;
-    static std::uint32_t pack(int w, std::uint8_t s) { return (std::uint32_t(w) << 8) | s; }
 
     const Grid& g_;
-    std::vector<std::uint32_t> cell_;   // working index << 8 | type, valid where live
-    std::vector<std::uint64_t> live_;   // per tile: leaves holding an untaken point
-    std::vector<std::int32_t> alive_;   // leaves of the working array, in order
+    std::unique_ptr<std::uint32_t[]> cell_;  // point index << 8 | type, valid where live
+    std::vector<std::uint64_t> live_;  // per tile: leaves holding an untaken point
 };
 
-// Leaf contents in general (coarse leaves, repeated positions): the working
-// array itself, its indices grouped by leaf in slots, a leaf's untaken ones
-// first.
+// Leaf contents in general (coarse leaves, repeated positions): the points'
+// indices grouped by leaf in slots, a leaf's untaken ones first.
 class SlotStore {
 public:
     static constexpr bool exact = false;
@@ -169,18 +157,6 @@ public:
         return pts_[std::size_t(w)].s;
     }
 
-    void compact() {
-        std::size_t n = 0;
-        for (std::size_t w = 0; w < pts_.size(); ++w) {
-            const int leaf = g_.leafof(pts_[w].x, pts_[w].y);
-            if (slotof_[w] < leafstart_[std::size_t(leaf)] + live_[std::size_t(leaf)]) pts_[n++] = pts_[w];
-        }
-        pts_.resize(n);
-        slots_.resize(n);
-        slotof_.resize(n);
-        fill();
-    }
-
 private:
     void fill() {
         std::fill(live_.begin(), live_.end(), 0);
@@ -204,8 +180,11 @@ private:
     std::vector<std::int32_t> slotof_;
 };
 
-// The walk. Indices are working indices: the untaken points are renumbered
-// in order between chunks, as the plain walk compacts its array.
+// The walk. Points are known by their input index, which orders them as the
+// working array does; where a tie needs the distance between working indices
+// (cc1, candidates on both sides of the current point) the untaken points'
+// working indices are renumbered between chunks, as the plain walk compacts
+// its array.
 template <class Store>
 class Walker {
 public:
@@ -224,6 +203,11 @@ public:
     }
 
     void run(Tie tie, PointList& out) {
+        if (tie == Tie::nearindex) {
+            taken_.assign(std::size_t(n_), 0);
+            widx_.resize(std::size_t(n_));
+            for (int i = 0; i < n_; ++i) widx_[std::size_t(i)] = i;
+        }
         out.listx.reserve(out.size() + std::size_t(n_));
         out.listy.reserve(out.size() + std::size_t(n_));
         out.lists.reserve(out.size() + std::size_t(n_));
@@ -240,9 +224,7 @@ public:
                 search(curx_, cury_, tie, cur_);
                 take(best_, bestx_, besty_, out);
             }
-            // Only the near-index tie looks at index distances; lowest-index
-            // ties rank the same by the original indices.
-            if (k + 1 < chunks && tie == Tie::nearindex) store_.compact();
+            if (k + 1 < chunks && tie == Tie::nearindex) renumber();
         }
     }
 
@@ -267,11 +249,13 @@ private:
     // leaves instead, which costs less than keeping its count on every take.
     std::vector<std::vector<std::int32_t>> count_;
     std::vector<Node> heap_;
+    std::vector<std::uint8_t> taken_;  // near-index tie only
+    std::vector<std::int32_t> widx_;   // working index by input index
 
     int cur_ = 0;
     std::int64_t curx_ = 0, cury_ = 0;
     int best_ = -1;
-    std::int64_t bestd_ = 0, bestkey_ = 0, bestx_ = 0, besty_ = 0;
+    std::int64_t bestd_ = 0, bestx_ = 0, besty_ = 0;
 
     void count(std::int64_t px, std::int64_t py, int delta) {
         int lx = g_.lx(px) >> fanshift, ly = g_.ly(py) >> fanshift;
@@ -297,22 +281,33 @@ private:
         const std::uint8_t s = store_.remove(w, g_.leafof(px, py));
         out.push(std::int32_t(px), std::int32_t(py), s);
         count(px, py, -1);
+        if (!taken_.empty()) taken_[std::size_t(w)] = 1;
         cur_ = w;
         curx_ = px;
         cury_ = py;
     }
 
-    static std::int64_t tiekey(Tie tie, std::int64_t j, std::int64_t c) {
-        if (tie == Tie::lowindex) return j;
-        return j >= c ? 2 * (j - c) : 2 * (c - j) + 1;
+    void renumber() {
+        int w = 0;
+        for (int i = 0; i < n_; ++i)
+            if (!taken_[std::size_t(i)]) widx_[std::size_t(i)] = w++;
+    }
+
+    // Whether a wins the tie against b, both as near, with c current.
+    bool before(int a, int b, Tie tie, std::int64_t c) const {
+        if (tie == Tie::lowindex) return a < b;
+        const bool aup = a > c, bup = b > c;
+        // On one side the input order is the working order.
+        if (aup == bup) return aup ? a < b : a > b;
+        const std::int64_t wc = widx_[std::size_t(c)];
+        const std::int64_t da = std::abs(widx_[std::size_t(a)] - wc), db = std::abs(widx_[std::size_t(b)] - wc);
+        return da != db ? da < db : aup;
     }
 
     void consider(int w, std::int64_t d, std::int64_t px, std::int64_t py, Tie tie, std::int64_t c) {
-        const std::int64_t key = tiekey(tie, w, c);
-        if (best_ < 0 || d < bestd_ || (d == bestd_ && key < bestkey_)) {
+        if (best_ < 0 || d < bestd_ || (d == bestd_ && before(w, best_, tie, c))) {
             best_ = w;
             bestd_ = d;
-            bestkey_ = key;
             bestx_ = px;
             besty_ = py;
         }

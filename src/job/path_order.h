@@ -9,8 +9,9 @@
 // A point at distance 1 ends a search at once, so it wins over a nearer
 // duplicate of the current point. A chunk after the first starts at the point
 // nearest the last one taken, lowest index on a tie (distance 1 again ends the
-// scan). The search itself runs on a count pyramid over the points' bounding
-// box, so a step costs about a logarithm instead of a scan of the array.
+// scan). The search looks at the neighbouring cells of a grid over the
+// points' bounding box first, then descends a count pyramid, so a step costs
+// about a logarithm instead of a scan of the array.
 #include "job/point_list.h"
 #include "job/scratch_points.h"
 

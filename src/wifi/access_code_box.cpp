@@ -18,7 +18,14 @@ constexpr double shakeWaitMs = 20;
 }  // namespace
 
 void udp::pswvaluechange() {
-    if (characters(app_.widgets.get<Input>("pswinput").text()) > 3) checkpsw();
+    // Four digits are checked as they are typed. A five-digit code would be
+    // refused at its fourth digit, before it could be finished, so for such
+    // a machine the check waits for the fifth.
+    std::size_t need = 4;
+    if (nowisudp && selectedclient &&
+        decodeAccessCode(selectedclient->safecodejm, accessCodeKey(*app_.services.prefs)) >= 10000)
+        need = 5;
+    if (characters(app_.widgets.get<Input>("pswinput").text()) >= need) checkpsw();
 }
 
 void udp::checkpsw() {

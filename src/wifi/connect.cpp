@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/udp.h"
 #include "wifi/link_settings.h"
-#include "wifi/model_lookup.h"
+#include "job/model_table.h"
 
 namespace orvex {
 
@@ -31,7 +31,7 @@ void udp::selectclient(std::uint32_t id) {
         app_.widgets.get<Input>("pswinput").setValueWithoutNotify("");
         return;
     }
-    const std::uint16_t want = model_lookup::version(c->model);
+    const std::uint16_t want = m::version(c->model);
     if (c->version < want) {
         otaip = c->ip;
         app_.m.open(tr(kFirmwareOld), 2, 4);
@@ -63,7 +63,7 @@ void udp::selectclient(std::uint32_t id) {
     app_.f.failcount = 0;
     app_.f.showLinkCounters();
     w.get<Label>("versiontext")
-        .setText(model_lookup::mname(c->model) + " S" + std::to_string(c->version) + " H" +
+        .setText(m::mname(c->model) + " S" + std::to_string(c->version) + " H" +
                  std::to_string(c->pcbversion));
     if (hooks.loadModelParams) hooks.loadModelParams(c->model);
     if (c->online != 0 && c->online != 255) {

@@ -24,6 +24,9 @@ const Text kProbeSendFailed{"探测地址发送失败: ", "Probe address could n
 }  // namespace
 
 void udp::bindLinkWidgets() {
+    // The work area is built after the controller; these run only later.
+    hooks.loadModelParams = [this](std::uint8_t model) { app_.f.readconfig(model); };
+    hooks.previewMode = [this] { return int(app_.f.previewvalue); };
     auto& w = app_.widgets;
     w.get<Button>("intfindbtn").onPress = [this] { intfindbtn(); };
     w.get<Input>("pswinput").onChange = [this] { pswvaluechange(); };

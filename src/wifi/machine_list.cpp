@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/udp.h"
 #include "wifi/machine_status.h"
-#include "wifi/model_lookup.h"
+#include "job/model_table.h"
 #include "wifi/status_format.h"
 
 namespace orvex {
@@ -51,7 +51,7 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
     if (!d) return;
     const std::uint32_t id = pid;
     const bool wasEmpty = listclient.empty();
-    const bool known = model_lookup::ismodel(d->model);
+    const bool known = m::ismodel(d->model);
     client* c = findClient(id);
     if (c) {
         if (c->online == 0 || c->online == 255) tintEntry(*c, colorzx);

@@ -107,7 +107,8 @@ TEST(NetworkNamespaces, DiscoverFindsThreeEngraversByBroadcast) {
         const std::string name = "m" + std::to_string(m);
         ASSERT_TRUE(bench.addHost(name, 10 + m, net));
         ASSERT_TRUE(bench.spawn(name, {sim, "--port", "3333", "--id", std::to_string(0x100 + m), "--name",
-                                       "Engraver " + std::to_string(m)}));
+                                       "Engraver " + std::to_string(m), "--model", m == 3 ? "7" : "1",
+                                       "--battery", "none", "--power", "3", "--signal", std::to_string(50 + 10 * m)}));
     }
 
     const std::string out =
@@ -121,9 +122,9 @@ TEST(NetworkNamespaces, DiscoverFindsThreeEngraversByBroadcast) {
         if (!line.empty()) found.insert(line);
     }
     const std::set<std::string> want = {
-        "0x01000101\tEngraver 1\tQ1\t3\tidle\t4.07v\t5/5\t10.213.7.11:3333",
-        "0x01000102\tEngraver 2\tQ1\t3\tidle\t4.07v\t5/5\t10.213.7.12:3333",
-        "0x01000103\tEngraver 3\tQ1\t3\tidle\t4.07v\t5/5\t10.213.7.13:3333",
+        "0x01000101\tEngraver 1\tQ1\t3\tidle\tNO\t4/5\t10.213.7.11:3333",
+        "0x01000102\tEngraver 2\tQ1\t3\tidle\tNO\t3/5\t10.213.7.12:3333",
+        "0x07000103\tEngraver 3\tQ7\t1\tidle\tNO\t2/5\t10.213.7.13:3333",
     };
     EXPECT_EQ(found, want) << out;
 }

@@ -38,6 +38,7 @@ TEST_F(SimLink, ConnectsAndShowsTheMachinesLiveStatus) {
     connect();
     EXPECT_TRUE(app->u.dk.visible());
     EXPECT_EQ(text("versiontext"), "Q1 S3 H1");
+    EXPECT_EQ(app->f.nowmodel, 1) << "the model's job parameters are loaded";
     const int before = app->u.statusReports;
     run(3400);  // two polls
     EXPECT_GE(app->u.statusReports, before + 2);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <random>
+#include <set>
 
 #include "literal_order.h"
 #include "point_sets.h"

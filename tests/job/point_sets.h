@@ -1,6 +1,7 @@
 #pragma once
 // Point sets for the ordering tests and their comparisons.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>

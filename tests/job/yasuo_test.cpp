@@ -192,5 +192,26 @@ TEST(Jieya, RejectsMalformedStreams) {
     EXPECT_FALSE(jieya({}, out).ok);
 }
 
+TEST(Jieya, DamagedStreamsNeverReachOutsideTheirBuffers) {
+    // The decoder also reads what a peer sent; damage must end in a refusal
+    // or a block of the right size, never in a read or write out of bounds.
+    YasuoEncoder enc;
+    const auto bytes = blockdata::repeats(30000, 9);
+    ASSERT_TRUE(enc.yasuo(bytes, bytes.size()));
+    const std::vector<std::uint8_t> good(enc.smallbuf(), enc.smallbuf() + enc.smalllength());
+    std::mt19937 rng(10);
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bad = good;
+        for (int k = 0; k < 1 + round % 8; ++k) bad[rng() % bad.size()] = std::uint8_t(rng());
+        bad.resize(bad.size() - rng() % 64);
+        std::vector<std::uint8_t> out(bytes.size());
+        const JieyaResult r = jieya(bad, out);
+        if (!r.ok) ++refused;
+        EXPECT_LE(r.consumed, bad.size());
+    }
+    EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace orvex

@@ -234,6 +234,26 @@ TEST_F(AccessCode, ShortCodesAreCheckedWithTheConfirmButton) {
     EXPECT_EQ(app->u.nowclient ? app->u.nowclient->id : 0u, q1id(4));
 }
 
+TEST_F(AccessCode, FiveDigitCodeIsCheckedOnlyOnceItIsComplete) {
+    Desc d;
+    d.safecodejm = encodeAccessCode(54321, 0x5AC3);
+    findreply(q1id(4), {0xC0A80122, 3333}, d);
+    app->u.selectclient(q1id(4));
+    type("5432");
+    for (int i = 0; i < 60; ++i) app->frame({});
+    EXPECT_TRUE(app->u.pswbox.visible());
+    input->setValue("54321");
+    EXPECT_EQ(app->u.nowclient ? app->u.nowclient->id : 0u, q1id(4));
+}
+
+TEST_F(AccessCode, FourDigitsAreCheckedAtOnceForAFourDigitCode) {
+    app->u.selectclient(q1id(3));
+    type("4322");
+    EXPECT_TRUE(app->u.pswbox.visible());
+    for (int i = 0; i < 60; ++i) app->frame({});
+    EXPECT_FALSE(app->u.pswbox.visible()) << "the shake ran and closed the box";
+}
+
 TEST_F(AccessCode, TheEncodingConstantIsASetting) {
     h.fake.prefs.setInt("accesscodekey", 0x1234);
     Desc d;

@@ -72,6 +72,8 @@ TEST(AccessCodeEncoding, AddsThenXorsTheKeyInSixteenBits) {
     EXPECT_EQ(encodeAccessCode(65535, 0x5A3C), std::uint16_t((65535 + 0x5A3C - 65536) ^ 0x5A3C));
     EXPECT_EQ(encodeEnteredCode("", 0x5A3C), std::uint16_t(0));
     EXPECT_EQ(encodeEnteredCode("0042", 7), encodeAccessCode(42, 7));
+    for (std::uint32_t c : {0u, 1u, 4321u, 54321u, 65535u})
+        EXPECT_EQ(decodeAccessCode(encodeAccessCode(std::uint16_t(c), 0x5AC3), 0x5AC3), c);
     for (const char* bad : {"65536", "12a4", "-123", " 123", "99999999999999999999"})
         EXPECT_FALSE(encodeEnteredCode(bad, 7)) << bad;
 }
