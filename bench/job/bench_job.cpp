@@ -19,8 +19,9 @@
 #include "job/path_order.h"
 #include "job/plain_block.h"
 #include "job/yasuo.h"
-#include "literal_order.h"
-#include "literal_yasuo.h"
+// The literal references the tests check the fast code against.
+#include "tests/job/literal_order.h"
+#include "tests/job/literal_yasuo.h"
 #include "memory_meter.h"
 #include "pictures.h"
 
