@@ -5,15 +5,67 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace orvex::cli {
+
+namespace {
+
+struct VerbInfo {
+    const char* name;
+    bool machine;   // takes --machine (and --code); job verbs require it
+    bool file;      // takes one FILE
+    bool settings;  // takes the job settings
+};
+
+constexpr VerbInfo kVerbs[] = {
+    {"discover", false, false, false}, {"status", true, false, false},     {"engrave", true, true, true},
+    {"preview", true, true, true},     {"pause", true, false, false},      {"resume", true, false, false},
+    {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
+    {"sd-delete", true, false, false}, {"firmware", true, true, false},
+};
+
+const VerbInfo* findVerb(const std::string& v) {
+    for (const VerbInfo& i : kVerbs)
+        if (v == i.name) return &i;
+    return nullptr;
+}
+
+// A number within [lo, hi] (whole when asked), as the work screen's field takes it.
+bool checkNumber(const std::string& v, double lo, double hi, bool whole) {
+    char* end = nullptr;
+    const double d = std::strtod(v.c_str(), &end);
+    if (end == v.c_str() || *end || !std::isfinite(d) || d < lo || d > hi) return false;
+    return !whole || d == std::floor(d);
+}
+
+}  // namespace
+
+std::optional<int> modeNumber(const std::string& name) {
+    if (name == "online") return 5;
+    if (name == "offline") return 255;
+    if (name == "memory") return 0;
+    if (name == "cache") return 1;
+    if (name == "sd") return 2;
+    return std::nullopt;
+}
 
 std::string usage() {
     return "usage:\n"
            "  orvex-cli discover [--probe HOST[:PORT]]... [--seconds N] [--prefs FILE]\n"
            "  orvex-cli status --machine ID|HOST[:PORT] [--code N] [--probe HOST[:PORT]]... [--seconds N] "
-           "[--prefs FILE]\n";
+           "[--prefs FILE]\n"
+           "  orvex-cli engrave FILE --machine ID|HOST[:PORT] [--mode online|offline|memory|cache|sd]\n"
+           "            [--time MS] [--power PCT] [--repeat N] [--fill 0|1|2] [--absolute]\n"
+           "            [--cut-time MS] [--cut-power PCT] [--cut-repeat N]\n"
+           "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
+           "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
+           "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
+           "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
+           "  (how long to wait for the machine) and --prefs FILE.\n"
+           "  FILE: a PNG or JPEG picture, or G-code (.gcode, .nc, .txt); for firmware the machine's image.\n";
 }
 
 std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string& error) {
@@ -23,10 +75,12 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
         return std::nullopt;
     }
     a.verb = argv[0];
-    if (a.verb != "discover" && a.verb != "status") {
+    const VerbInfo* verb = findVerb(a.verb);
+    if (!verb) {
         error = "unknown verb '" + a.verb + "'";
         return std::nullopt;
     }
+    JobSettings& j = a.job;
     for (std::size_t i = 1; i < argv.size(); ++i) {
         const std::string& o = argv[i];
         auto value = [&]() -> const std::string* {
@@ -35,6 +89,18 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return nullptr;
             }
             return &argv[++i];
+        };
+        // A job setting: checked here so that a typing error never reaches the machine.
+        auto setting = [&](std::optional<std::string>& field, double lo, double hi, bool whole,
+                           const char* what) -> bool {
+            const std::string* v = value();
+            if (!v) return false;
+            if (!checkNumber(*v, lo, hi, whole)) {
+                error = o + " takes " + what + ", not '" + *v + "'";
+                return false;
+            }
+            field = *v;
+            return true;
         };
         const std::string* v = nullptr;
         if (o == "--probe") {
@@ -52,19 +118,49 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
         } else if (o == "--prefs") {
             if (!(v = value())) return std::nullopt;
             a.prefs = *v;
-        } else if (o == "--machine" && a.verb == "status") {
+        } else if (o == "--machine" && verb->machine) {
             if (!(v = value())) return std::nullopt;
             a.machine = *v;
-        } else if (o == "--code" && a.verb == "status") {
+        } else if (o == "--code" && verb->machine) {
             if (!(v = value())) return std::nullopt;
             a.code = *v;
+        } else if (o == "--absolute" && verb->settings) {
+            j.absolute = true;
+        } else if (o == "--mode" && verb->settings && a.verb == "engrave") {
+            if (!(v = value())) return std::nullopt;
+            if (!modeNumber(*v)) {
+                error = "--mode takes online, offline, memory, cache or sd, not '" + *v + "'";
+                return std::nullopt;
+            }
+            j.mode = *v;
+        } else if (o == "--time" && verb->settings) {
+            if (!setting(j.time, 0.01, 1000, false, "milliseconds per point")) return std::nullopt;
+        } else if (o == "--power" && verb->settings) {
+            if (!setting(j.power, 0, 100, true, "a whole percentage 0..100")) return std::nullopt;
+        } else if (o == "--repeat" && verb->settings) {
+            if (!setting(j.repeat, 1, 10, true, "a number of passes 1..10")) return std::nullopt;
+        } else if (o == "--fill" && verb->settings) {
+            if (!setting(j.fill, 0, 2, true, "0 (time-saving), 1 (back and forth) or 2 (one way)"))
+                return std::nullopt;
+        } else if (o == "--cut-time" && verb->settings) {
+            if (!setting(j.cutTime, 0, 1000, false, "milliseconds per point")) return std::nullopt;
+        } else if (o == "--cut-power" && verb->settings) {
+            if (!setting(j.cutPower, 0, 100, true, "a whole percentage 0..100")) return std::nullopt;
+        } else if (o == "--cut-repeat" && verb->settings) {
+            if (!setting(j.cutRepeat, 1, 10, true, "a number of passes 1..10")) return std::nullopt;
+        } else if (verb->file && !o.starts_with("--") && a.file.empty()) {
+            a.file = o;
         } else {
             error = "unknown option '" + o + "' for " + a.verb;
             return std::nullopt;
         }
     }
-    if (a.verb == "status" && a.machine.empty()) {
-        error = "status needs --machine";
+    if (verb->machine && a.machine.empty()) {
+        error = a.verb + " needs --machine";
+        return std::nullopt;
+    }
+    if (verb->file && a.file.empty()) {
+        error = a.verb + " needs a FILE";
         return std::nullopt;
     }
     return a;

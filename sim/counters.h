@@ -26,6 +26,26 @@ struct SimCounters {
     std::uint64_t suppressedOut = 0;   // not sent because the machine is silent or off
     std::uint64_t ignoredWhileOff = 0; // read while shut down, restarting or silent
     std::uint64_t sendErrors = 0;
+
+    // Jobs.
+    std::uint64_t jobsStarted = 0;
+    std::uint64_t jobsCompleted = 0;  // engraved to the end, or stored on the SD card
+    std::uint64_t jobsStopped = 0;    // by the application, a new job or a power cut
+    std::uint64_t jobsFailed = 0;     // bad data or an application that stopped answering
+    std::uint64_t headersRefused = 0; // job headers with a bad checksum or table
+    std::uint64_t pointPacketsTaken = 0;  // zxdown answers accepted
+    std::uint64_t chunksTaken = 0;        // lxdown answers accepted (jobs and firmware)
+    std::uint64_t badDataAnswers = 0;     // data answers that did not fit their request
+    std::uint64_t stopAnswers = 0;        // data requests answered with the stop code
+    std::uint64_t blockCrcPassed = 0;
+    std::uint64_t blockCrcFailed = 0;
+    std::uint64_t blocksUndecodable = 0;
+    std::uint64_t pointsEngraved = 0;
+    std::uint64_t liveParamChanges = 0;
+    std::uint64_t firmwareAccepted = 0;
+    std::uint64_t firmwareRejected = 0;
+    std::uint64_t resultsWritten = 0;
+    std::uint64_t resultWriteErrors = 0;
 };
 
 }  // namespace orvex::sim

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/counters.h"
 #include "sim/exchange.h"
 #include "sim/machine_state.h"
 #include "sim/telemetry.h"
@@ -22,6 +23,7 @@ public:
     virtual ~MachineContext() = default;
     virtual MachineState& machine() = 0;
     virtual Telemetry& telemetry() = 0;
+    virtual SimCounters& counts() = 0;
     // A request of the machine's own to the application that spoke to it last,
     // resent until answered or given up. Its sequence number, or 0 when there
     // is no application or every slot is busy.
@@ -37,8 +39,9 @@ public:
     virtual Answer onRequest(const Request& request, MachineContext& ctx) = 0;
     // The application answered one of the engine's own requests.
     virtual void onAnswer(std::uint32_t /*netcount*/, const std::uint8_t* /*data*/, std::size_t /*size*/,
-                          MachineContext& /*ctx*/) {}
-    virtual void onGivenUp(std::uint32_t /*netcount*/, std::uint8_t /*code*/, MachineContext& /*ctx*/) {}
+                          std::int64_t /*nowMs*/, MachineContext& /*ctx*/) {}
+    virtual void onGivenUp(std::uint32_t /*netcount*/, std::uint8_t /*code*/, std::int64_t /*nowMs*/,
+                           MachineContext& /*ctx*/) {}
     // Runs the engine's own timers.
     virtual void poll(std::int64_t /*nowMs*/, MachineContext& /*ctx*/) {}
     // The machine has just been powered on; forget any job.

@@ -73,4 +73,8 @@ std::vector<std::uint8_t> jobFiguresPayload(const MachineState& m) {
     return p;
 }
 
+std::vector<std::uint8_t> errorEventPayload(std::uint8_t fault, std::uint8_t block, std::uint8_t mode) {
+    return {eventCalibration, eventLetterError, fault, block, 0, 0, 0, mode, 0, 0, 0, 0};
+}
+
 }  // namespace orvex::sim

@@ -1,5 +1,7 @@
 // orvex-sim: a simulated engraver on a UDP port, until SIGINT or SIGTERM.
+// Lines on standard input press the machine's buttons.
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/posix_udp.h"
+#include "protocol/o.h"
 #include "sim/options.h"
 #include "sim/sim_machine.h"
 
@@ -33,18 +36,63 @@ std::int64_t steadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits until the socket is readable or `ms` passed (a signal cuts it short).
-void waitReadable(int fd, int ms) {
-    if (fd < 0) {
+// Waits until the socket or the input is readable or `ms` passed (a signal
+// cuts it short); whether the input is readable.
+bool waitReadable(int fd, int input, int ms) {
+    if (fd < 0 && input < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
+        return false;
     }
     fd_set set;
     FD_ZERO(&set);
-    FD_SET(fd, &set);
+    if (fd >= 0) FD_SET(fd, &set);
+    if (input >= 0) FD_SET(input, &set);
     timeval tv{0, ms * 1000};
-    ::select(fd + 1, &set, nullptr, nullptr, &tv);
+    const int top = fd > input ? fd : input;
+    if (::select(top + 1, &set, nullptr, nullptr, &tv) <= 0) return false;
+    return input >= 0 && FD_ISSET(input, &set);
 }
+
+// The machine's buttons, one command a line.
+class ButtonInput {
+public:
+    int fd() const { return open_ ? STDIN_FILENO : -1; }
+
+    // Reads what is waiting; each complete line is a command.
+    void read(orvex::sim::SimMachine& machine, std::int64_t nowMs) {
+        char buf[256];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            if (n == 0 || errno != EINTR) open_ = false;  // no more input: the buttons stay untouched
+            return;
+        }
+        pending_.append(buf, std::size_t(n));
+        for (std::size_t eol; (eol = pending_.find('\n')) != std::string::npos;) {
+            std::string line = pending_.substr(0, eol);
+            pending_.erase(0, eol + 1);
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            command(line, machine, nowMs);
+        }
+    }
+
+private:
+    static void command(const std::string& line, orvex::sim::SimMachine& machine, std::int64_t nowMs) {
+        std::uint8_t code = 0;
+        if (line == "online") code = orvex::o::intzxdk;
+        if (line == "offline") code = orvex::o::intlxdk;
+        if (line == "preview") code = orvex::o::preview;
+        if (line.empty()) return;
+        if (code == 0) {
+            std::fprintf(stderr, "orvex-sim: commands are online, offline and preview\n");
+            return;
+        }
+        if (machine.askApplication(code, nowMs) == 0)
+            std::fprintf(stderr, "orvex-sim: no application to ask yet\n");
+    }
+
+    bool open_ = true;
+    std::string pending_;
+};
 
 }  // namespace
 
@@ -72,11 +120,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     installHandlers();
+    ButtonInput buttons;
     // Short waits keep the machine's own timers (resends, delayed sends,
-    // restarts) within a few milliseconds of their due time.
+    // restarts, the engraving head) within a few milliseconds of their due time.
     while (!stopRequested) {
-        waitReadable(machine.nativeHandle(), 10);
-        machine.poll(steadyMs());
+        const bool typed = waitReadable(machine.nativeHandle(), buttons.fd(), 10);
+        const std::int64_t now = steadyMs();
+        machine.poll(now);
+        if (typed) buttons.read(machine, now);
     }
     machine.close();
     std::fprintf(stderr, "orvex-sim: stopped\n");

@@ -77,8 +77,14 @@ std::string usageText() {
            "  --delay MS         send every datagram this many milliseconds late (0..60000)\n"
            "  --seed N           seed of the loss and duplication draws (default 1)\n"
            "  --restart-ms MS    how long a restart keeps the machine silent (default 5000)\n"
+           "  --window N         job data requests in flight at once, 1..6 (default 4; 1 = one at a time)\n"
+           "  --out DIR          write each job's picture and summary (job-0001.png, job-0001.json) here\n"
+           "  --ota-fail         report every firmware update as failed\n"
            "  --verbose          log every datagram\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "\n"
+           "Lines on standard input make the machine ask the application: \"online\" (start an\n"
+           "online job), \"offline\" (start an offline job), \"preview\" (send the preview frame).\n";
 }
 
 ParseResult parseSimOptions(const std::vector<std::string>& args) {
@@ -105,10 +111,15 @@ ParseResult parseSimOptions(const std::vector<std::string>& args) {
             o.verbose = true;
             continue;
         }
+        if (opt == "--ota-fail") {
+            o.otaFail = true;
+            continue;
+        }
         static constexpr const char* valued[] = {"--port", "--bind", "--model", "--version", "--pcb",
                                                  "--color", "--name", "--id", "--access-code", "--access-key", "--battery",
                                                  "--power", "--temperature", "--signal", "--net", "--loss",
-                                                 "--dup", "--delay", "--seed", "--restart-ms"};
+                                                 "--dup", "--delay", "--seed", "--restart-ms",
+                                                 "--window", "--out"};
         bool known = false;
         for (const char* v : valued) known = known || opt == v;
         if (!known) return fail("unknown option " + opt);
@@ -187,6 +198,13 @@ ParseResult parseSimOptions(const std::vector<std::string>& args) {
         } else if (opt == "--restart-ms") {
             if (!parseInt(value, 0, 600000, n)) return fail("--restart-ms takes 0..600000, not '" + value + "'");
             o.restartMs = int(n);
+        } else if (opt == "--window") {
+            if (!parseInt(value, 1, maxWindow, n))
+                return fail("--window takes 1.." + std::to_string(maxWindow) + ", not '" + value + "'");
+            o.window = int(n);
+        } else if (opt == "--out") {
+            if (value.empty()) return fail("--out needs a directory");
+            o.outDir = value;
         }
     }
     if (!o.battery && o.power && *o.power != 3)
@@ -205,6 +223,9 @@ std::string describe(const SimOptions& o) {
     if (o.lossPct > 0 || o.dupPct > 0 || o.delayMs > 0)
         s += " loss " + std::to_string(o.lossPct) + "% dup " + std::to_string(o.dupPct) + "% delay " +
              std::to_string(o.delayMs) + " ms seed " + std::to_string(o.seed);
+    s += " window " + std::to_string(o.window);
+    if (!o.outDir.empty()) s += " results in " + o.outDir;
+    if (o.otaFail) s += " rejecting firmware";
     return s;
 }
 

@@ -45,6 +45,11 @@ struct SimOptions {
     // Time a restarting machine stays silent.
     int restartMs = 5000;
 
+    // Job engine.
+    int window = 4;         // data requests in flight at once, 1..6
+    std::string outDir;     // where each job's picture and summary go; empty = nowhere
+    bool otaFail = false;   // reject every firmware image
+
     bool verbose = false;
 
     std::uint32_t id() const { return (std::uint32_t(model) << 24) | (serial & 0xFFFFFF); }
@@ -56,6 +61,9 @@ struct SimOptions {
 // Firmware version the application expects from a model, so a default
 // simulator connects without asking for an update.
 std::uint16_t expectedVersion(std::uint8_t model);
+
+// The largest data window: the machine keeps slots free for its own reports.
+constexpr int maxWindow = 6;
 
 struct ParseResult {
     SimOptions options;

@@ -1,7 +1,6 @@
 #include "sim/sim_machine.h"
 
 #include "protocol/o.h"
-#include "sim/idle_job_engine.h"
 #include "sim/machine_report.h"
 
 namespace orvex::sim {
@@ -29,7 +28,7 @@ SimMachine::SimMachine(SimOptions options, UdpSocketFactory& sockets)
       failures_(options_.lossPct, options_.dupPct, options_.delayMs, options_.seed),
       link_(sockets, failures_, counters_, options_.retryGapsMs, options_.id(), firstNetcount(options_.seed)),
       telemetry_(options_),
-      engine_(std::make_unique<IdleJobEngine>()) {
+      engine_(std::make_unique<EngravingEngine>(options_)) {
     state_.netstate = options_.netstate;
 }
 
@@ -44,7 +43,15 @@ bool SimMachine::open() {
 void SimMachine::close() { link_.close(); }
 
 void SimMachine::setJobEngine(std::unique_ptr<JobEngine> engine) {
-    engine_ = engine ? std::move(engine) : std::make_unique<IdleJobEngine>();
+    engine_ = engine ? std::move(engine) : std::make_unique<EngravingEngine>(options_);
+}
+
+EngravingEngine* SimMachine::engravingEngine() { return dynamic_cast<EngravingEngine*>(engine_.get()); }
+
+std::uint32_t SimMachine::askApplication(std::uint8_t code, std::int64_t nowMs) {
+    if (power_ != PowerState::On || (code != o::intzxdk && code != o::intlxdk && code != o::preview)) return 0;
+    log(std::string("asking the application: ") + codeName(code));
+    return sendToApp(code, {}, nowMs);
 }
 
 void SimMachine::poll(std::int64_t nowMs) {
@@ -193,7 +200,7 @@ void SimMachine::onSettled(const PendingRequest& p, const std::uint8_t* data, st
         return;
     }
     if (p.code == o::findreply || p.code == o::fac) return;
-    engine_->onAnswer(p.netcount, data, size, *this);
+    engine_->onAnswer(p.netcount, data, size, nowMs, *this);
 }
 
 void SimMachine::onGivenUp(const PendingRequest& p, std::int64_t nowMs) {
@@ -203,7 +210,7 @@ void SimMachine::onGivenUp(const PendingRequest& p, std::int64_t nowMs) {
         return;
     }
     if (p.code == o::findreply || p.code == o::fac) return;
-    engine_->onGivenUp(p.netcount, p.code, *this);
+    engine_->onGivenUp(p.netcount, p.code, nowMs, *this);
 }
 
 std::uint32_t SimMachine::sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) {

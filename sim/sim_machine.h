@@ -10,6 +10,7 @@
 
 #include "platform/udp_socket.h"
 #include "sim/counters.h"
+#include "sim/engraving_engine.h"
 #include "sim/failure_modes.h"
 #include "sim/job_engine.h"
 #include "sim/machine_link.h"
@@ -61,8 +62,16 @@ public:
     void restart(std::int64_t nowMs) { beginPowerDown(powerEventRestart, nowMs); }
     void powerOn();
 
+    // The engraving engine unless another is installed; null puts it back.
     void setJobEngine(std::unique_ptr<JobEngine> engine);
     JobEngine& jobEngine() { return *engine_; }
+    // The installed engraving engine, or null when another engine runs.
+    EngravingEngine* engravingEngine();
+
+    // As if a button on the machine were pressed: it asks the application to
+    // start an online job (intzxdk), an offline job (intlxdk) or to send the
+    // preview frame again (preview). Its sequence number, 0 when it cannot ask.
+    std::uint32_t askApplication(std::uint8_t code, std::int64_t nowMs);
 
     // Where log lines go; none by default. The access code never appears.
     void setLog(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
@@ -80,6 +89,7 @@ private:
 
     // MachineContext
     MachineState& machine() override { return state_; }
+    SimCounters& counts() override { return counters_; }
     void cancelRequest(std::uint32_t netcount) override { link_.cancel(netcount); }
     void log(const std::string& line) override;
 

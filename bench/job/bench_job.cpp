@@ -15,6 +15,7 @@
 
 #include "job/clist.h"
 #include "job/hebing.h"
+#include "job/job_header.h"
 #include "job/job_image.h"
 #include "job/path_order.h"
 #include "job/plain_block.h"
@@ -224,8 +225,12 @@ void BM_prepare(benchmark::State& st) {
         {
             PointList list;
             JobImage image;
+            // What the offline preparation computes, in its order: the list,
+            // the image, the mode and the header.
             const bool ok = clist(items, ClistParams{}, list) && clxbuf(list, image).ok;
             if (!ok) st.SkipWithError("preparation failed");
+            const auto header = offlineheader(autolxmode(image), list.size(), image, JobPlacement{}, MachineValues{});
+            benchmark::DoNotOptimize(header.data());
             blocks = image.blockcount;
             bytes = image.allsmalllength4k;
         }

@@ -22,6 +22,7 @@ F::F(App& app)
         p->setVisible(false);
     showLinkCounters();
     intparams();
+    intworkspace();
 }
 
 void F::showLinkCounters() {

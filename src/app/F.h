@@ -1,12 +1,19 @@
 #pragma once
 // The work area and job builder. A facade: each topic lives in a file of
 // its own under job/, workspace/ and gcode/.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "job/ble_long_header.h"
+#include "job/job_image.h"
+#include "job/point_list.h"
+#include "app/text.h"
 #include "platform/widgets.h"
+#include "workspace/sck.h"
 #include "workspace/tp.h"
 
 namespace orvex {
@@ -116,6 +123,12 @@ public:
         std::function<void()> setxsline;          // guides of absolute coordinates
         std::function<void(int lx)> centertp;     // move all items: 1 to the origin, 5 centre them
         std::function<void()> reprocessSelected;  // tone sliders into the selected picture
+        // The G-code reader: a text onto the work area (the sample library's G-code page).
+        std::function<void(const std::string& text, bool needup)> loadgcode;
+        // Job control, after findpo computed the job's box anew: a running frame
+        // preview whose box moved is sent again.
+        std::function<void()> refreshpreview;
+        std::function<void()> opentexttool;  // the text tool's button
     } hooks;
 
     // The work screen was created: restore the preferences.
@@ -128,11 +141,222 @@ public:
     std::vector<std::unique_ptr<tp>> listtp;
     tp* nowtp = nullptr;
 
+    // --- Work-area items, their display, tone, geometry and picture sources
+    // (workspace/F_items.cpp, F_view.cpp, F_tone.cpp, F_geometry.cpp,
+    // F_sources.cpp). Each item shows as widgets named by its prefix
+    // "tp.<n>.": "img" (Image of xstexture), "tram" (Rect: anchored position
+    // (x, -y) and size in points), "kuang" (Panel, the selection frame) and
+    // "kuangtram" (its Rect). tpparent lists the prefixes in drawing order,
+    // last on top. Rectangles on the work area use the anchored convention.
+    ListWidget& tpparent = w_.get<ListWidget>("tpparent");
+    Rect& viewtram = w_.get<Rect>("viewtram");
+    Slider& viewslider = w_.get<Slider>("viewslider");
+    Scrollbar& scrollx = w_.get<Scrollbar>("scrollx");
+    Scrollbar& scrolly = w_.get<Scrollbar>("scrolly");
+    Label& tpcount = w_.get<Label>("tpcount");
+    Label& maxxtext = w_.get<Label>("maxxtext");
+    Label& maxytext = w_.get<Label>("maxytext");
+    Input& widthnum = w_.get<Input>("widthnum");    // selected item's size, mm
+    Input& heightnum = w_.get<Input>("heightnum");
+    Label& rotatetext = w_.get<Label>("rotatetext");
+    Label& zoomtext = w_.get<Label>("zoomtext");
+    Label& ldtext = w_.get<Label>("ldtext");
+    Label& dbdtext = w_.get<Label>("dbdtext");
+    Label& whitetext = w_.get<Label>("whitetext");
+    Label& nowpointtext = w_.get<Label>("nowpointtext");
+    Slider& ldslider = w_.get<Slider>("ldslider");        // brightness
+    Slider& dbdslider = w_.get<Slider>("dbdslider");      // contrast
+    Slider& whiteslider = w_.get<Slider>("whiteslider");  // white removal
+    Panel& checkfilpx = w_.get<Panel>("checkfilpx");      // check marks of the mirrors and inversion
+    Panel& checkfilpy = w_.get<Panel>("checkfilpy");
+    Panel& checkinver = w_.get<Panel>("checkinver");
+    Toggle& singlepiccheckbox = w_.get<Toggle>("singlepiccheckbox");
+    Toggle& zdjtextcheckbox = w_.get<Toggle>("zdjtextcheckbox");
+    Toggle& zdjtpcheckbox = w_.get<Toggle>("zdjtpcheckbox");
+    Dropdown& zdjdbdcombox = w_.get<Dropdown>("zdjdbdcombox");
+    Dropdown& zdjwhitecombox = w_.get<Dropdown>("zdjwhitecombox");
+    Toggle& lddbdbaicheckbox = w_.get<Toggle>("lddbdbaicheckbox");  // tone the blank background too
+    Toggle& zoomblcheckbox = w_.get<Toggle>("zoomblcheckbox");      // aspect lock
+    Toggle& openpicisfoldercheckbox = w_.get<Toggle>("openpicisfoldercheckbox");
+    Panel& xsline = w_.get<Panel>("xsline");  // guides of absolute coordinates
+    Panel& xskuang = w_.get<Panel>("xskuang");
+    Rect& xslinex = w_.get<Rect>("xslinex");
+    Rect& xsliney = w_.get<Rect>("xsliney");
+    Rect& xslineright = w_.get<Rect>("xslineright");
+    Rect& xslinedown = w_.get<Rect>("xslinedown");
+    Rect& xskuangleft = w_.get<Rect>("xskuangleft");
+    Rect& xskuangright = w_.get<Rect>("xskuangright");
+    Rect& xskuangup = w_.get<Rect>("xskuangup");
+    Rect& xskuangdown = w_.get<Rect>("xskuangdown");
+    Input& addkallnum = w_.get<Input>("addkallnum");  // frame panel, mm
+    Input& addkupnum = w_.get<Input>("addkupnum");
+    Input& addkdownnum = w_.get<Input>("addkdownnum");
+    Input& addkleftnum = w_.get<Input>("addkleftnum");
+    Input& addkrightnum = w_.get<Input>("addkrightnum");
+    // The cropper (on the controller's panel "cropper"): the picture shown
+    // and the chosen rectangle, in its pixels from the top-left, y downward.
+    Image& cropimg = w_.get<Image>("cropimg");
+    Rect& croprect = w_.get<Rect>("croprect");
+
+    // Counts of the last pixel passes; nowpoints255 -1: none counted.
+    std::int32_t yuanpoints = 0, yuanpoints255 = 0, nowpoints = 0, nowpoints255 = -1;
+    int lastld = 0, lastdbd = 0, lastwhite = 0;  // last non-zero tone, for the reset buttons
+    std::unique_ptr<sck> library;                // the sample library
+
+    // A new picture item; dis: bit is consumed, else left unchanged. Null
+    // when refused (the reason is on the status line).
+    tp* loadtp(PicturePtr& bit, bool dis, bool needup, bool zdj);
+    // lx 1 all pictures, 2 all G-code items, 3 the selected ones, other everything.
+    void deletepic(int lx, bool needup);
+    void deletbtn(int lx);
+    // Releases the item's pictures and display; the caller drops it from listtp.
+    void closetp(tp& nt);
+    void updowntp(bool isdown);
+    void copy();
+    void centertp(int lx);
+    void centertpbtn();
+    void findpo();
+    void upxssetting();
+    void setxsline();
+    void clearkuang();
+    void viewbtn();
+    void viewchange();
+    void scroll0();
+    void openpiccdbtn();
+    void startcdbtn();
+    void editcdbtn();
+    void mycdbtn();
+    void addkuangbtn();
+    void sckbtn();
+    void sctextbtn();
+    void tsnoselectpic();
+    void tsgcode();
+    // Brings every item's widgets and tpparent up to date with listtp (items
+    // added by other parts get their widgets here too).
+    void showitems();
+    // Makes t the selected item with only its frame shown.
+    void selectitem(tp& t);
+    tp* itemof(const std::string& prefix);
+
+    // Dragging an item; pointer positions in work-area points, y downward.
+    void dragdown(tp& t);
+    void dragup(tp& t);
+    void dragbegin(tp& t, double x, double y);
+    void dragmove(double x, double y);
+    void dragend();
+
+    void imgchuli();
+    void ldchange();
+    void dbdchange();
+    void whitechange();
+    void ldbtn(bool add);
+    void dbdbtn(bool add);
+    void whitebtn(bool add);
+
+    void rotatebtn();
+    void flipxbtn();
+    void flipybtn();
+    void inverbtn();
+    void zoombtn(int lx);
+    void endzxzoom(bool needzoomxory);
+    void zxzoomx1mm(bool add);
+    void zxzoomy1mm(bool add);
+    void tszoom();
+    void caijiankuang(int lx);
+    void addkallnumend();
+
+    // issave false: open a picture from the gallery or a file; true: save
+    // the work area's picture into the album.
+    void picktp(bool issave);
+    void crop();
+    bool cropping() const { return crop_.item != nullptr; }
+    // The cropper's answer: confirmed or cancelled.
+    void cropanswer(bool ok);
+    void hebingbtn();
+    // All pictures in one, their box in minx, miny, maxx, maxy; null with
+    // fewer than two pictures or a box too large to hold.
+    PicturePtr hebing();
+    // The work screen starts: dropdown labels, guides, the sample library.
+    void startworkspace();
+
+    // --- Point list, job image and the engraving preparation
+    PointList list;       // listx, listy, lists: the job in machine order
+    JobImage image;       // allsmallbuf and the block table of an offline job
+    Label& pointstext = w_.get<Label>("pointstext");
+    int packetcount = 0;  // online packets of the job on the active link
+    BleLongHeader blelx;  // blelxbuf, blelxcount, blelxyucount: a header sent in pieces
+
+    // The Bluetooth LE link's side of a preparation; unset means that link is
+    // not connected. send takes the command code and the payload after the
+    // link's own frame header.
+    struct BleJobLink {
+        std::function<bool()> connected;
+        std::function<void()> clearreply;
+        std::function<bool(std::uint8_t code, const std::uint8_t* payload, std::size_t n)> send;
+    } blejob;
+
+    // Rebuilds the point list unless it is up to date; true when it holds points.
+    bool clist();
+    // Packs the list into the job image; a failure has been shown.
+    bool clxbuf();
+    // The preparations: build the job and send its header to the connected
+    // machine. A wait notice goes up first when the list must be rebuilt, and
+    // the computation follows on a later frame. A new start replaces one
+    // that is still waiting, so one header goes out.
+    void intzxdk();
+    void intlxdk(std::uint8_t mode);
+    // The message box's confirmation: online for mode 5, offline otherwise.
+    void startPreparation(std::uint8_t mode);
+    // A preparation is waiting for its frame.
+    bool preparing() const { return preparing_; }
+
 private:
     App& app_;
     // Binds the parameter controls and buttons.
     void intparams();
     void showslidertime();
+
+    // The item editor.
+    void intworkspace();
+    tp* placeitem(tp&& item, bool needup, bool zdj);
+    void showitem(tp& t);
+    void showframe(tp& t, bool on);
+    tp* selectedfor(bool gcodeok);
+    void afterchange(tp& t);
+    void redrawgcode(tp& t);
+    void applygeometry(tp& t, bool hint);
+    void applytone();
+    void tonebtn(Slider& slider, Label& label, int& last, bool add, int which);
+    void openpicture();
+    void savepicture();
+    void loadpicked(const std::string& path, bool gallery);
+    void shownotice(const Text& t);
+    int nexttpid_ = 0;
+    struct dragui {
+        tp* nowtp = nullptr;
+        double offsetx = 0, offsety = 0;  // anchored item position minus pointer
+        double ax = 0, ay = 0;            // the item's anchored position while it moves
+    } drag_;
+    struct CropState {
+        tp* item = nullptr;  // the item being cropped
+        PicturePtr shown;    // what the cropper shows, kept apart from the item
+    } crop_;
+    // Answers of the gallery and pickers may come after this work area is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    // The engraving preparation.
+    unsigned prepgen_ = 0;          // bumped by every start; a waiting routine of an older one stops
+    bool preparing_ = false;
+    bool noticeopen_ = false;       // the wait notice is ours and up
+    std::string noticetext_;
+    bool joblinkconnected() const;
+    void joblinkclear();
+    bool joblinksend(std::uint8_t code, const std::uint8_t* payload, std::size_t n);
+    void opennotice(bool bleaddition);
+    void closenotice();
+    void waitthen(std::function<void()> finish);
+    void finishzx();
+    void finishlx(std::uint8_t mode);
 };
 
 }  // namespace orvex

@@ -2,7 +2,11 @@
 
 namespace orvex {
 
-App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this) {}
+App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this) {
+    // Set here: confirm is built after the work area.
+    confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
+    u.bindJobControl();
+}
 
 App::~App() = default;
 
@@ -10,11 +14,13 @@ void App::start() {
     started_ = true;
     u.start();
     f.start();
+    f.startworkspace();
 }
 
 void App::frame(const FrameInput& in) {
     if (in.back) u.backKey();
     u.frameRatePolicy(in.touching);
+    routines.run();
 }
 
 void App::re() { u.re(); }

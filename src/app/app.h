@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/F.h"
+#include "app/frame_routines.h"
 #include "app/msg.h"
 #include "app/udp.h"
 #include "app/zd.h"
@@ -35,7 +36,8 @@ public:
 
     // Runs the start-up sequence (language chooser on a first run).
     void start();
-    // One frame of the user interface: back key, then the frame-rate policy.
+    // One frame of the user interface: back key, the frame-rate policy, then
+    // one step of every step-wise routine.
     void frame(const FrameInput& in);
     // Drivers call these on their timers: re every 40 ms (first after
     // 200 ms), tick every 100 ms (first after 100 ms).
@@ -52,6 +54,8 @@ public:
     udp u;
     F f;
     ConfirmActions confirm;
+    // Step-wise routines resumed by frame() (the job preparations' waits).
+    FrameRoutines routines;
     // Mode of the job being started (0..5, 255).
     std::uint8_t intdkmode = 0;
     // Where a damaged preference file was set aside, reported at start.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,41 @@ public:
     void onlineTick();
     void liveParamStep();
     void refreshProgress();
+
+    // --- job control, job data transfer and firmware update (wifi/job_control.cpp,
+    // wifi/job_transfer.cpp, wifi/firmware_update.cpp)
+    // The box the running preview of this application was given.
+    int minx_pre = 0, miny_pre = 0, maxx_pre = 0, maxy_pre = 0;
+    // Binds the job buttons, the preview dropdowns, the firmware panel, the
+    // link's job hooks and the message box's firmware action. The App calls
+    // it once its parts exist.
+    void bindJobControl();
+    void play(std::uint8_t mode);
+    void playAnswer(std::uint8_t state);
+    // The job buttons' `start` (resume); udp::start is the start-up.
+    void startjob();
+    void pause();
+    void stop();
+    void preview(bool isbtn);
+    // The work area's box changed: a running preview of ours gets the new frame.
+    void refreshpreview();
+    void previewindexchange();
+    void tsplaycanshu();
+    // downsdbtn: the SD download, or only the parameters on an empty work area.
+    void downsdbtn();
+    void downloadParamsOnly();
+    // Answers to zxdown and lxdown, built in `answer` (code in answer[0],
+    // payload from 11); the answer's length.
+    std::uint16_t zxdownanswer(const std::uint8_t* data, std::size_t len, std::uint8_t* answer);
+    std::uint16_t lxdownanswer(const std::uint8_t* data, std::size_t len, std::uint8_t* answer);
+    // The firmware update: intota() asks the user for the image file;
+    // intota(file, name) starts with its bytes (nothing: it could not be read).
+    void intota();
+    void intota(const std::optional<std::vector<std::uint8_t>>& file, const std::string& name);
+    void firmwareOutcome(std::uint8_t outcome);
+    void endota(bool ok);
+    // The panel's bar and percentage from the last chunk asked for.
+    void showFirmwareProgress();
 
     // Counters kept by the link.
     int sendErrors = 0;

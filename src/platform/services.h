@@ -2,9 +2,12 @@
 // Everything the core reaches of the platform, handed to the application
 // context at construction. Drivers (the Qt app, the CLI, tests) own them.
 #include "platform/device.h"
+#include "platform/media_picker.h"
 #include "platform/net_interfaces.h"
+#include "platform/picture_codec.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/resources.h"
 #include "platform/udp_socket.h"
 
 namespace orvex {
@@ -18,6 +21,9 @@ struct Services {
     SoundPlayer* sound = nullptr;
     ScreenServices* screen = nullptr;
     AppLifecycle* lifecycle = nullptr;
+    PictureCodec* codec = nullptr;    // PNG and JPEG files
+    MediaPicker* media = nullptr;     // gallery, file picker, albums
+    Resources* resources = nullptr;   // the sample library's files
 };
 
 }  // namespace orvex

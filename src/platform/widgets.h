@@ -174,11 +174,15 @@ public:
     void setPicture(const void* p) { picture_ = p; refresh(); }
     Color tint() const { return tint_; }
     void setTint(Color c) { if (!(tint_ == c)) { tint_ = c; refresh(); } }
+    // The part drawn, 0..1 (a progress bar); 1 draws the whole picture.
+    double fill() const { return fill_; }
+    void setFill(double f) { if (fill_ != f) { fill_ = f; refresh(); } }
 
 private:
     std::string source_;
     const void* picture_ = nullptr;
     Color tint_ = colors::white;
+    double fill_ = 1;
 };
 
 class Rect : public Widget {
@@ -190,9 +194,13 @@ public:
     double height() const { return h_; }
     void setPos(double x, double y) { if (x_ != x || y_ != y) { x_ = x; y_ = y; refresh(); } }
     void setSize(double w, double h) { if (w_ != w || h_ != h) { w_ = w; h_ = h; refresh(); } }
+    // Drawn scaled by this about its anchor (the work area's view zoom).
+    double scale() const { return scale_; }
+    void setScale(double s) { if (scale_ != s) { scale_ = s; refresh(); } }
 
 private:
     double x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+    double scale_ = 1;
 };
 
 // An ordered list of child widget name prefixes (the machine list, items).

@@ -1,6 +1,7 @@
 #pragma once
 // One work-area item: a picture or a G-code drawing.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gcode/gdata.h"
@@ -17,6 +18,8 @@ struct tp {
     int posx = 0;
     int posy = 0;
     bool selected = false;  // selection frame shown
+    // Names of the item's display widgets ("tp.<n>."); empty until shown.
+    std::string widgetPrefix;
 
     PicturePtr yuantexture;    // 4-byte grey source, trimmed; pictures only
     PicturePtr yuantexture24;  // 3-byte copy, blanks white; resampling input

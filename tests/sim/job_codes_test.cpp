@@ -1,5 +1,6 @@
 // Job codes: what a machine without a job store answers, and how the
 // dispatcher hands these codes to whichever job engine is installed.
+#include "sim/idle_job_engine.h"
 #include "sim_fixture.h"
 
 using namespace orvex;
@@ -38,6 +39,7 @@ class IdleMachineAnswers : public SimOnFakeNet, public ::testing::WithParamInter
 TEST_P(IdleMachineAnswers, TruthfullyWithoutRunningAJob) {
     const auto& c = GetParam();
     start();
+    sim->setJobEngine(std::make_unique<IdleJobEngine>());
     const std::uint32_t n = request(c.code, c.payload);
     const Received r = exchange();
     EXPECT_EQ(r.first(), c.first);
@@ -58,6 +60,7 @@ class FramePreview : public SimOnFakeNet {};
 
 TEST_F(FramePreview, RunsUntilStoppedAndTakesANewModeWithoutABox) {
     start();
+    sim->setJobEngine(std::make_unique<IdleJobEngine>());
     request(o::preview, {1, 10, 0, 20, 0, 44, 1, 144, 1, 155, 0, 210, 0});  // 300 and 400 low byte first
     const Received started = exchange();
     EXPECT_EQ(started.first(), 0xCD);
@@ -91,8 +94,10 @@ public:
         if (r.code() == o::intlxdk) sent = ctx.sendToApp(o::lxdown, {0x00, 0x10, 0x00, 0, 0, 0}, r.nowMs);
         return Answer::of(r.code(), {0xEE});
     }
-    void onAnswer(std::uint32_t n, const std::uint8_t*, std::size_t, MachineContext&) override { answered.push_back(n); }
-    void onGivenUp(std::uint32_t n, std::uint8_t, MachineContext&) override { givenUp.push_back(n); }
+    void onAnswer(std::uint32_t n, const std::uint8_t*, std::size_t, std::int64_t, MachineContext&) override {
+        answered.push_back(n);
+    }
+    void onGivenUp(std::uint32_t n, std::uint8_t, std::int64_t, MachineContext&) override { givenUp.push_back(n); }
     void reset(MachineContext&) override { ++resets; }
 };
 
@@ -147,6 +152,12 @@ TEST_F(JobEngineHook, ItHearsWhenItsRequestIsGivenUpAndWhenTheMachineBoots) {
     sim->shutDown(now);
     sim->powerOn();
     EXPECT_EQ(engine->resets, 1);
+}
+
+TEST_F(JobEngineHook, RemovingTheEngineBringsBackTheEngravingEngine) {
+    EXPECT_EQ(sim->engravingEngine(), nullptr);
+    sim->setJobEngine(nullptr);
+    EXPECT_NE(sim->engravingEngine(), nullptr);
 }
 
 }  // namespace

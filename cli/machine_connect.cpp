@@ -1,0 +1,102 @@
+#include "cli/machine_connect.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "cli/common.h"
+#include "cli/machine_line.h"
+
+namespace orvex::cli {
+
+namespace {
+
+// "0x01000042" or decimal: an id; anything else a host with an optional port.
+std::optional<std::uint32_t> parseId(const std::string& s) {
+    std::uint32_t v = 0;
+    const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    const char* b = s.data() + (hex ? 2 : 0);
+    const char* e = s.data() + s.size();
+    auto [p, ec] = std::from_chars(b, e, v, hex ? 16 : 10);
+    if (ec != std::errc() || p != e || b == e) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+int waitMs(const Args& a, int defaultMs) { return a.seconds ? int(*a.seconds * 1000) : defaultMs; }
+
+Session findMachine(const Args& a) {
+    Session s;
+    std::vector<std::string> probes = a.probes;
+    const auto id = parseId(a.machine);
+    Endpoint at{};
+    bool portGiven = false;
+    if (!id) {
+        std::string error;
+        const std::string resolved = resolveProbe(a.machine, error);
+        if (resolved.empty() || !parseEndpoint(resolved, uport, at)) {
+            std::cerr << "orvex-cli: " << (error.empty() ? "bad machine '" + a.machine + "'" : error) << "\n";
+            s.exitCode = 2;
+            return s;
+        }
+        portGiven = a.machine.find(':') != std::string::npos;
+        probes.push_back(a.machine);
+    }
+    const auto probeList = probeText(probes);
+    if (!probeList) {
+        s.exitCode = 2;
+        return s;
+    }
+    s.driver = startDriver(a, *probeList);
+    if (!s.driver) {
+        s.exitCode = 1;
+        return s;
+    }
+    App& app = s.driver->app();
+    app.u.autoadd = false;
+    auto lookup = [&] {
+        for (const auto& c : app.u.listclient)
+            if (id ? c->id == *id : (c->ip.addr == at.addr && (!portGiven || c->ip.port == at.port)))
+                s.machine = c.get();
+        return s.machine != nullptr;
+    };
+    if (!s.driver->run(10000, lookup)) {
+        if (!interrupted()) std::cerr << "orvex-cli: machine " << a.machine << " did not answer\n";
+        s.exitCode = interrupted() ? 130 : 3;
+    }
+    return s;
+}
+
+Session connectMachine(const Args& a) {
+    Session s = findMachine(a);
+    if (!s) return s;
+    App& app = s.driver->app();
+    client* found = s.machine;
+    app.u.selectclient(found->id);
+    if (app.u.pswbox.visible()) {
+        if (a.code.empty()) {
+            std::cerr << "orvex-cli: the machine asks for its access code; give it with --code\n";
+            s.exitCode = 4;
+            return s;
+        }
+        app.widgets.get<Input>("pswinput").setValue(a.code);
+        if (app.u.pswbox.visible() && app.u.nowclient != found) app.u.checkpsw();
+        if (app.u.nowclient != found) {
+            std::cerr << "orvex-cli: wrong access code\n";
+            s.exitCode = 4;
+            return s;
+        }
+    }
+    if (app.m.msgbox.visible()) {
+        std::cerr << "orvex-cli: " << oneLine(app.m.text.text()) << "\n";
+        s.exitCode = 5;
+        return s;
+    }
+    if (!s.driver->run(5000, [&] { return app.u.nowonline; })) {
+        if (!interrupted()) std::cerr << "orvex-cli: the machine did not answer the connect request\n";
+        s.exitCode = interrupted() ? 130 : 3;
+    }
+    return s;
+}
+
+}  // namespace orvex::cli

@@ -1,0 +1,19 @@
+; Square with its diagonals
+; Drawn for Orvex; millimetres, absolute coordinates
+G21
+G90
+M5
+G0 X10 Y10
+M3 S1000
+G1 X50 Y10 F1200
+G1 X50 Y50 F1200
+G1 X10 Y50 F1200
+G1 X10 Y10 F1200
+G1 X50 Y50 F1200
+M5
+G0 X50 Y10
+M3 S1000
+G1 X10 Y50 F1200
+M5
+G0 X0 Y0
+M2

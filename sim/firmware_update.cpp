@@ -1,0 +1,88 @@
+#include "sim/firmware_update.h"
+
+#include "protocol/crc.h"
+#include "protocol/o.h"
+
+namespace orvex::sim {
+
+bool FirmwareUpdate::begin(std::uint32_t length, std::uint32_t crc, MachineContext& ctx, std::int64_t nowMs) {
+    if (download_.active()) download_.abandon(ctx);
+    length_ = length;
+    crc_ = crc;
+    if (length == 0 || length > maxFirmwareBytes) {
+        ctx.log("firmware offer of " + std::to_string(length) + " bytes refused");
+        finish(false, ctx, nowMs);
+        return false;
+    }
+    ctx.log("firmware update: pulling " + std::to_string(length) + " bytes");
+    download_.begin(length, window_);
+    return true;
+}
+
+void FirmwareUpdate::cancel(MachineContext& ctx) {
+    if (!download_.active()) return;
+    download_.abandon(ctx);
+    ctx.log("firmware update cancelled");
+}
+
+void FirmwareUpdate::refuse(MachineContext& ctx, std::int64_t nowMs) {
+    length_ = 0;
+    crc_ = 0;
+    finish(false, ctx, nowMs);
+}
+
+void FirmwareUpdate::poll(MachineContext& ctx, std::int64_t nowMs) {
+    if (outcome_ && ctx.sendToApp(o::intota, {*outcome_}, nowMs) != 0) outcome_.reset();
+    if (!download_.active()) return;
+    if (download_.complete()) {
+        const auto bytes = download_.bytes();
+        const bool ok = crc::getcrc(bytes.data(), bytes.size()) == crc_ && bytes.size() == length_;
+        finish(ok, ctx, nowMs);
+        return;
+    }
+    download_.request(ctx, nowMs);
+}
+
+bool FirmwareUpdate::onAnswer(std::uint32_t netcount, const std::uint8_t* data, std::size_t size,
+                              MachineContext& ctx, std::int64_t nowMs) {
+    switch (download_.onAnswer(netcount, data, size, ctx)) {
+        case DataAnswer::NotMine: return false;
+        case DataAnswer::Stopped:
+            ctx.log("firmware update stopped by the application");
+            finish(false, ctx, nowMs);
+            return true;
+        case DataAnswer::Bad:
+        case DataAnswer::Taken:
+            return true;  // a bad chunk is asked for again
+    }
+    return true;
+}
+
+bool FirmwareUpdate::onGivenUp(std::uint32_t netcount, MachineContext& ctx, std::int64_t nowMs) {
+    if (!download_.owns(netcount)) return false;
+    ctx.log("firmware update: the application stopped answering");
+    finish(false, ctx, nowMs);
+    return true;
+}
+
+void FirmwareUpdate::finish(bool ok, MachineContext& ctx, std::int64_t nowMs) {
+    FirmwareReport r;
+    r.length = length_;
+    r.announcedCrc = crc_;
+    if (download_.active()) {
+        r.computedCrc = crc::getcrc(download_.bytes().data(), download_.bytes().size());
+        r.image.assign(download_.bytes().begin(), download_.bytes().end());
+        download_.abandon(ctx);
+    }
+    r.accepted = ok && !rejectAll_;
+    if (r.accepted)
+        ++ctx.counts().firmwareAccepted;
+    else
+        ++ctx.counts().firmwareRejected;
+    ctx.log(r.accepted ? "firmware image accepted" : "firmware image rejected");
+    outcome_ = r.accepted ? firmwareSuccess : firmwareFailure;
+    last_ = std::move(r);
+    if (ctx.sendToApp(o::intota, {*outcome_}, nowMs) != 0) outcome_.reset();
+}
+
+}  // namespace orvex::sim

@@ -1,0 +1,183 @@
+// Rotation, mirrors, inversion and zoom of the selected item, its typed size
+// and one-millimetre steps, the blur hint, and margins and solid frames.
+#include "app/app.h"
+#include "app/F.h"
+#include "gcode/gcodechuli.h"
+#include "workspace/frame.h"
+#include "workspace/sizing.h"
+
+namespace orvex {
+
+tp* F::selectedfor(bool gcodeok) {
+    if (!nowtp) {
+        tsnoselectpic();
+        return nullptr;
+    }
+    if (!gcodeok && nowtp->isgc) {
+        tsgcode();
+        return nullptr;
+    }
+    return nowtp;
+}
+
+void F::redrawgcode(tp& t) {
+    listisok = false;
+    const GcodeMachine machine{pointmm, maxhcxmm, maxhcymm, centerpointx, centerpointy, jdzbcheckbox.isOn()};
+    const GcodeFailure failure = gcodechuli(t, machine);
+    if (failure != GcodeFailure::none) app_.u.setzttext(gcodemessage(failure).pick(app_.u.language), false, 60);
+    showframe(t, true);
+    showitem(t);
+    // The drawing may have been redrawn into the same picture.
+    if (!t.widgetPrefix.empty()) w_.get<Image>(t.widgetPrefix + "img").setPicture(t.xstexture.get());
+    upxssetting();
+    findpo();
+}
+
+void F::applygeometry(tp& t, bool hint) {
+    if (t.isgc) {
+        redrawgcode(t);
+        return;
+    }
+    imgchuli();
+    if (hint) tszoom();
+}
+
+void F::rotatebtn() {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(true);
+    if (!t) return;
+    t->rotate = nextRotation(t->rotate);
+    applygeometry(*t, false);
+}
+
+void F::flipxbtn() {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(true);
+    if (!t) return;
+    t->flipx = !t->flipx;
+    applygeometry(*t, false);
+}
+
+void F::flipybtn() {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(true);
+    if (!t) return;
+    t->flipy = !t->flipy;
+    applygeometry(*t, false);
+}
+
+void F::inverbtn() {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(false);
+    if (!t) return;
+    t->invert = !t->invert;
+    imgchuli();
+}
+
+void F::zoombtn(int lx) {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(true);
+    if (!t) return;
+    const auto z = zoomStep({t->zoomx, t->zoomy}, lx);
+    if (!z) return;
+    t->zoomx = z->zoomx;
+    t->zoomy = z->zoomy;
+    applygeometry(*t, true);
+}
+
+namespace {
+
+SizeLimits limitsOf(const F& f) {
+    return SizeLimits{f.pointmm, f.maxhcxmm, f.maxhcymm, f.zoomblcheckbox.isOn()};
+}
+
+}  // namespace
+
+void F::endzxzoom(bool needzoomxory) {
+    tp* t = selectedfor(true);
+    if (!t) return;
+    const auto z = orvex::endzxzoom(*t, limitsOf(*this), needzoomxory, widthnum.text(), heightnum.text());
+    if (!z) {
+        // The fields show the size the item really has.
+        upxssetting();
+        return;
+    }
+    t->zoomx = z->zoomx;
+    t->zoomy = z->zoomy;
+    applygeometry(*t, true);
+}
+
+void F::zxzoomx1mm(bool add) {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(true);
+    if (!t) return;
+    const auto z = orvex::zxzoomx1mm(*t, limitsOf(*this), add, widthnum.text());
+    if (!z) return;
+    t->zoomx = z->zoomx;
+    t->zoomy = z->zoomy;
+    applygeometry(*t, true);
+}
+
+void F::zxzoomy1mm(bool add) {
+    app_.u.vibrateIfEnabled();
+    tp* t = selectedfor(true);
+    if (!t) return;
+    const auto z = orvex::zxzoomy1mm(*t, limitsOf(*this), add, heightnum.text());
+    if (!z) return;
+    t->zoomx = z->zoomx;
+    t->zoomy = z->zoomy;
+    applygeometry(*t, true);
+}
+
+void F::tszoom() {
+    const tp* t = nowtp;
+    if (!t) return;
+    if (const auto hint = orvex::tszoom(t->zoomx, t->zoomy, t->dbd)) shownotice(*hint);
+}
+
+void F::caijiankuang(int lx) {
+    app_.u.vibrateIfEnabled();
+    tp* t = nowtp;
+    if (!t) {
+        tsnoselectpic();
+        return;
+    }
+    if (lx == 1 && t->isgc) {
+        tsgcode();
+        return;
+    }
+    listisok = false;
+    showframe(*t, true);
+    FrameInputs inputs{addkupnum.text(), addkdownnum.text(), addkleftnum.text(), addkrightnum.text()};
+    auto pass = orvex::caijiankuang(*t, lx, inputs, pointmm);
+    if (lx != 0) {
+        addkupnum.setValueWithoutNotify(inputs.up);
+        addkdownnum.setValueWithoutNotify(inputs.down);
+        addkleftnum.setValueWithoutNotify(inputs.left);
+        addkrightnum.setValueWithoutNotify(inputs.right);
+    }
+    if (!pass) return;
+    t->xstexture = std::move(pass->xstexture);
+    t->posx = pass->posx;
+    t->posy = pass->posy;
+    t->kup = pass->margins.up;
+    t->kdown = pass->margins.down;
+    t->kleft = pass->margins.left;
+    t->kright = pass->margins.right;
+    t->kwide = pass->kwide;
+    t->kheight = pass->kheight;
+    showitem(*t);
+    upxssetting();
+    findpo();
+}
+
+void F::addkallnumend() {
+    FrameInputs inputs;
+    orvex::addkallnumend(inputs, addkallnum.text());
+    addkupnum.setValue(inputs.up);
+    addkdownnum.setValue(inputs.down);
+    addkleftnum.setValue(inputs.left);
+    addkrightnum.setValue(inputs.right);
+}
+
+}  // namespace orvex

@@ -1,0 +1,134 @@
+// Re-deriving the selected picture from its source, and the tone controls:
+// sliders whose movements are coalesced by the work area's tick, and the
+// step and reset buttons.
+#include <algorithm>
+#include <limits>
+
+#include "app/app.h"
+#include "app/F.h"
+#include "job/lenient_number.h"
+#include "workspace/process.h"
+
+namespace orvex {
+
+namespace {
+
+// A slider's whole value held to the field it goes into.
+template <class T>
+T sliderValue(const Slider& s) {
+    const double v = s.value();
+    if (!(v == v)) return 0;
+    return T(std::clamp(v, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max())));
+}
+
+}  // namespace
+
+void F::imgchuli() {
+    tp* t = nowtp;
+    if (!t || t->isgc) return;
+    listisok = false;
+    nowpoints = 0;
+    nowpoints255 = -1;
+    showframe(*t, true);
+
+    const int w0 = t->width();
+    const int h0 = t->height();
+    ProcessResult r = orvex::imgchuli(*t, lddbdbaicheckbox.isOn());
+    if (r.notice) shownotice(*r.notice);
+    if (r.xstexture) {
+        nowpoints = r.nowpoints;
+        nowpoints255 = r.nowpoints255;
+        t->nowpoints = r.nowpoints;
+        t->nowpoints255 = r.nowpoints255;
+        t->xstexture = std::move(r.xstexture);
+        if (jdzbcheckbox.isOn()) {
+            const auto at = keepCentred({t->posx, t->posy}, w0, h0, t->width(), t->height(), maxhcxmm / pointmm,
+                                        maxhcymm / pointmm);
+            if (at) {
+                t->posx = at->x;
+                t->posy = at->y;
+            }
+        }
+        showitem(*t);
+        upxssetting();
+    }
+    findpo();
+}
+
+void F::applytone() {
+    tp* t = nowtp;
+    if (!t) return;
+    t->ld = sliderValue<std::int16_t>(ldslider);
+    t->dbd = sliderValue<std::int16_t>(dbdslider);
+    t->white = sliderValue<std::uint8_t>(whiteslider);
+    imgchuli();
+}
+
+namespace {
+
+void showSliderValue(Label& label, const Slider& slider) { label.setText(formatPlain(float(slider.value()))); }
+
+}  // namespace
+
+void F::ldchange() {
+    showSliderValue(ldtext, ldslider);
+    if (nowtp && !nowtp->isgc)
+        needcqtime = 3;
+    else if (app_.u.zttexttime == 0)
+        nowtp ? tsgcode() : tsnoselectpic();
+}
+
+void F::dbdchange() {
+    showSliderValue(dbdtext, dbdslider);
+    if (nowtp && !nowtp->isgc)
+        needcqtime = 3;
+    else if (app_.u.zttexttime == 0)
+        nowtp ? tsgcode() : tsnoselectpic();
+}
+
+void F::whitechange() {
+    showSliderValue(whitetext, whiteslider);
+    if (nowtp && !nowtp->isgc)
+        needcqtime = 3;
+    else if (app_.u.zttexttime == 0)
+        nowtp ? tsgcode() : tsnoselectpic();
+}
+
+// which: 0 brightness, 1 contrast, 2 white removal.
+void F::tonebtn(Slider& slider, Label& label, int& last, bool add, int which) {
+    app_.u.vibrateIfEnabled();
+    double v = slider.value();
+    if (add) {
+        v = std::min(v + 5, slider.maximum());
+    } else if (v != 0) {
+        last = int(v);
+        v = 0;
+    } else if (last != 0) {
+        v = last;
+    }
+    if (v == slider.value()) return;
+    slider.setValueWithoutNotify(v);
+    showSliderValue(label, slider);
+    tp* t = nowtp;
+    if (!t) {
+        tsnoselectpic();
+        return;
+    }
+    if (t->isgc) {
+        tsgcode();
+        return;
+    }
+    if (which == 0)
+        t->ld = sliderValue<std::int16_t>(slider);
+    else if (which == 1)
+        t->dbd = sliderValue<std::int16_t>(slider);
+    else
+        t->white = sliderValue<std::uint8_t>(slider);
+    imgchuli();
+}
+
+void F::ldbtn(bool add) { tonebtn(ldslider, ldtext, lastld, add, 0); }
+void F::dbdbtn(bool add) { tonebtn(dbdslider, dbdtext, lastdbd, add, 1); }
+void F::whitebtn(bool add) { tonebtn(whiteslider, whitetext, lastwhite, add, 2); }
+
+}  // namespace orvex
