@@ -81,6 +81,7 @@ bool Driver::run(int ms, const std::function<bool()>& done) {
     using clock = std::chrono::steady_clock;
     const auto begin = clock::now();
     auto last = begin;
+    auto lastFrame = begin;
     while (!interrupted()) {
         if (done && done()) return true;
         const auto now = clock::now();
@@ -90,6 +91,12 @@ bool Driver::run(int ms, const std::function<bool()>& done) {
         if (step > 0) {
             app_->advance(step);
             last += std::chrono::milliseconds(step);
+        }
+        // A screen's frames, for the routines that resume on the next one
+        // (the job preparations, the access-code shake).
+        if (now - lastFrame >= std::chrono::milliseconds(16)) {
+            lastFrame = now;
+            app_->frame({});
         }
         // Wait for a datagram or the next timer turn, whichever comes first.
         pollfd p{};

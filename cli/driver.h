@@ -1,6 +1,8 @@
 #pragma once
 // The core on POSIX services, driven in real time by a poll loop: the
-// receive loop every 40 ms and the tick every 100 ms, as the app's timers.
+// receive loop every 40 ms and the tick every 100 ms, as the app's timers,
+// a frame about 60 times a second, and the socket drained as soon as a
+// datagram waits, so the machine's data requests never wait for a period.
 #include <filesystem>
 #include <functional>
 #include <memory>

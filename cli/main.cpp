@@ -14,6 +14,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     installInterruptHandler();
-    if (args->verb == "discover") return discover(*args);
-    return status(*args);
+    const std::string& v = args->verb;
+    if (v == "discover") return discover(*args);
+    if (v == "status") return status(*args);
+    if (v == "engrave") return engrave(*args);
+    if (v == "preview") return preview(*args);
+    if (v == "sd-engrave") return sdEngrave(*args);
+    if (v == "sd-preview") return sdPreview(*args);
+    if (v == "sd-delete") return sdDelete(*args);
+    if (v == "firmware") return firmware(*args);
+    return jobCommand(*args);
 }

@@ -83,6 +83,9 @@ Answer EngravingEngine::onlineHeader(const Request& r, MachineContext& ctx) {
         ctx.log(std::string("online header refused: ") + (rd.fault ? rd.fault : "a firmware update is running"));
         return Answer::of(o::intzxdk, {m.zt});
     }
+    // The application asks the user before it replaces a running job.
+    if (job_) endJob(JobOutcome::Replaced, "replaced by a new job", ctx, r.nowMs);
+    endPreview(ctx);
     Job& job = beginJob(Kind::Online, o::mode_zx, ctx, r.nowMs);
     job.total = rd.header.count;
     job.headRunning = true;
@@ -205,7 +208,7 @@ Answer EngravingEngine::dkconfig(const Request& r, MachineContext& ctx) {
             return Answer::of(o::dkconfig, {sub, stores_.setSdParams(readHeaderParams(r.data + 12))});
         case o::dk_sddelete:
             if (!stores_.at(Store::SdCard)) return Answer::of(o::dkconfig, {sub, 0});
-            if (sdFileInUse(ctx)) return Answer::of(o::dkconfig, {sub, 2});
+            if (sdFileInUse()) return Answer::of(o::dkconfig, {sub, 2});
             stores_.at(Store::SdCard).reset();
             ctx.log("SD card file deleted");
             return Answer::of(o::dkconfig, {sub, 1});
@@ -214,7 +217,7 @@ Answer EngravingEngine::dkconfig(const Request& r, MachineContext& ctx) {
     }
 }
 
-bool EngravingEngine::sdFileInUse(const MachineContext&) const {
+bool EngravingEngine::sdFileInUse() const {
     if (previewingSd_) return true;
     if (!job_) return false;
     return (job_->kind == Kind::Stored && job_->mode == o::mode_dksd) ||
@@ -273,7 +276,9 @@ void EngravingEngine::onAnswer(std::uint32_t netcount, const std::uint8_t* data,
         a = download_.onAnswer(netcount, data, size, ctx);
     switch (a) {
         case DataAnswer::NotMine:
+            return;
         case DataAnswer::Taken:
+            job_->lastHeardMs = nowMs;
             return;
         case DataAnswer::Stopped:
             ctx.log("job " + std::to_string(job_->number) + ": the application holds another job");
@@ -292,11 +297,15 @@ void EngravingEngine::badAnswer(MachineContext& ctx, std::int64_t nowMs) {
 
 void EngravingEngine::onGivenUp(std::uint32_t netcount, std::uint8_t, std::int64_t nowMs, MachineContext& ctx) {
     if (firmware_.running() && firmware_.onGivenUp(netcount, ctx, nowMs)) {
-        if (!job_) ctx.machine().zt = zt::ztide;
-        ctx.machine().isdownsp = false;
+        if (!firmware_.running() && !job_) {
+            ctx.machine().zt = zt::ztide;
+            ctx.machine().isdownsp = false;
+        }
         return;
     }
-    if (job_ && (stream_.owns(netcount) || download_.owns(netcount)))
+    if (!job_ || !(stream_.release(netcount) || download_.release(netcount))) return;
+    // Asked again on the next poll, unless the application has been silent too long.
+    if (nowMs - job_->lastHeardMs >= transferPatienceMs)
         fail(jobfault::lostApp, 0, "the application stopped answering data requests", ctx, nowMs);
 }
 
@@ -310,6 +319,7 @@ EngravingEngine::Job& EngravingEngine::beginJob(Kind kind, std::uint8_t mode, Ma
     job_->number = ++jobNumber_;
     job_->mode = mode;
     job_->startMs = nowMs;
+    job_->lastHeardMs = nowMs;
     job_->repeatsAtStart = c.duplicatesSeen + c.staleAnswers;
     job_->resendsAtStart = c.retriesSent;
     ++ctx.counts().jobsStarted;

@@ -71,6 +71,7 @@ private:
         int badAnswers = 0;
         bool pausedForHeat = false;
         bool headRunning = false;     // past the download, if any
+        std::int64_t lastHeardMs = 0; // the last data answer taken
     };
 
     Answer onlineHeader(const Request& r, MachineContext& ctx);
@@ -93,7 +94,7 @@ private:
     void endPreview(MachineContext& ctx);
     void watchHeat(MachineContext& ctx, std::int64_t nowMs);
     void updateFigures(MachineContext& ctx, std::int64_t nowMs);
-    bool sdFileInUse(const MachineContext& ctx) const;
+    bool sdFileInUse() const;
 
     // The machine's own reports, sent as soon as a slot is free.
     void tell(std::uint8_t code, std::vector<std::uint8_t> payload, MachineContext& ctx, std::int64_t nowMs);

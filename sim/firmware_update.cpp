@@ -16,6 +16,7 @@ bool FirmwareUpdate::begin(std::uint32_t length, std::uint32_t crc, MachineConte
     }
     ctx.log("firmware update: pulling " + std::to_string(length) + " bytes");
     download_.begin(length, window_);
+    lastHeardMs_ = nowMs;
     return true;
 }
 
@@ -51,17 +52,21 @@ bool FirmwareUpdate::onAnswer(std::uint32_t netcount, const std::uint8_t* data, 
             ctx.log("firmware update stopped by the application");
             finish(false, ctx, nowMs);
             return true;
-        case DataAnswer::Bad:
         case DataAnswer::Taken:
-            return true;  // a bad chunk is asked for again
+            lastHeardMs_ = nowMs;
+            return true;
+        case DataAnswer::Bad:
+            return true;  // asked for again
     }
     return true;
 }
 
 bool FirmwareUpdate::onGivenUp(std::uint32_t netcount, MachineContext& ctx, std::int64_t nowMs) {
-    if (!download_.owns(netcount)) return false;
-    ctx.log("firmware update: the application stopped answering");
-    finish(false, ctx, nowMs);
+    if (!download_.release(netcount)) return false;
+    if (nowMs - lastHeardMs_ >= transferPatienceMs) {
+        ctx.log("firmware update: the application stopped answering");
+        finish(false, ctx, nowMs);
+    }
     return true;
 }
 

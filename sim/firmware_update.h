@@ -54,6 +54,7 @@ private:
     ImageDownload download_;
     std::uint32_t length_ = 0;
     std::uint32_t crc_ = 0;
+    std::int64_t lastHeardMs_ = 0;
     std::optional<FirmwareReport> last_;
     std::optional<std::uint8_t> outcome_;  // still to be sent (every slot was busy)
 };

@@ -41,11 +41,6 @@ void ImageDownload::request(MachineContext& ctx, std::int64_t nowMs) {
     }
 }
 
-bool ImageDownload::owns(std::uint32_t netcount) const {
-    const auto f = window_.flying();
-    return std::find(f.begin(), f.end(), netcount) != f.end();
-}
-
 DataAnswer ImageDownload::onAnswer(std::uint32_t netcount, const std::uint8_t* d, std::size_t size,
                                    MachineContext& ctx) {
     if (!active_) return DataAnswer::NotMine;

@@ -21,7 +21,9 @@ public:
     void request(MachineContext& ctx, std::int64_t nowMs);
     DataAnswer onAnswer(std::uint32_t netcount, const std::uint8_t* data, std::size_t size, MachineContext& ctx);
     // Whether a request given up by the link was one of this download's.
-    bool owns(std::uint32_t netcount) const;
+    // A request the link gave up: its piece will be asked for again. Whether
+    // it was one of this transfer's.
+    bool release(std::uint32_t netcount) { return active_ && window_.settle(netcount).has_value(); }
 
     bool active() const { return active_; }
     bool complete() const { return active_ && window_.complete(); }

@@ -41,11 +41,6 @@ void PointStream::request(std::size_t engraved, MachineContext& ctx, std::int64_
     }
 }
 
-bool PointStream::owns(std::uint32_t netcount) const {
-    const auto f = pull_.flying();
-    return std::find(f.begin(), f.end(), netcount) != f.end();
-}
-
 DataAnswer PointStream::onAnswer(std::uint32_t netcount, const std::uint8_t* d, std::size_t size,
                                  MachineContext& ctx) {
     if (!active_) return DataAnswer::NotMine;

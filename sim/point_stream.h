@@ -23,7 +23,9 @@ public:
     // Asks for packets while the window has room and the head is near.
     void request(std::size_t engraved, MachineContext& ctx, std::int64_t nowMs);
     DataAnswer onAnswer(std::uint32_t netcount, const std::uint8_t* data, std::size_t size, MachineContext& ctx);
-    bool owns(std::uint32_t netcount) const;
+    // A request the link gave up: its piece will be asked for again. Whether
+    // it was one of this transfer's.
+    bool release(std::uint32_t netcount) { return active_ && pull_.settle(netcount).has_value(); }
 
     bool active() const { return active_; }
     std::size_t total() const { return total_; }

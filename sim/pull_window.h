@@ -10,6 +10,10 @@
 
 namespace orvex::sim {
 
+// How long a transfer keeps asking again, request after given-up request,
+// without hearing a single answer before it gives the job up.
+constexpr std::int64_t transferPatienceMs = 10000;
+
 // What an answer to one of the machine's data requests turned out to be.
 enum class DataAnswer {
     NotMine,  // not an answer to this transfer's requests

@@ -1,5 +1,5 @@
 // The Orvex desktop application.
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    QGuiApplication qapp(argc, argv);
+    // An application with widgets: the file dialogs are widgets.
+    QApplication qapp(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("orvex"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
 

@@ -23,6 +23,7 @@ F::F(App& app)
     showLinkCounters();
     intparams();
     intworkspace();
+    intgcode();
 }
 
 void F::showLinkCounters() {

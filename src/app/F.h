@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "job/ble_long_header.h"
@@ -198,7 +199,8 @@ public:
     Image& cropimg = w_.get<Image>("cropimg");
     Rect& croprect = w_.get<Rect>("croprect");
 
-    // Counts of the last pixel passes; nowpoints255 -1: none counted.
+    // Counts of the last pixel passes, levels summed per 255 as the items
+    // keep them; nowpoints255 -1: no pass has counted.
     std::int32_t yuanpoints = 0, yuanpoints255 = 0, nowpoints = 0, nowpoints255 = -1;
     int lastld = 0, lastdbd = 0, lastwhite = 0;  // last non-zero tone, for the reset buttons
     std::unique_ptr<sck> library;                // the sample library
@@ -279,6 +281,13 @@ public:
     // The work screen starts: dropdown labels, guides, the sample library.
     void startworkspace();
 
+    // G-code: a text file chosen in the file picker onto the work area.
+    void pickgcode();
+    // A G-code text as a new, selected item; needup also applies the
+    // single-picture mode and refreshes the work area. Null when refused (the
+    // reason is on the status line and the work area is as it was).
+    tp* loadgcode(std::string_view gstring, bool needup);
+
     // --- Point list, job image and the engraving preparation
     PointList list;       // listx, listy, lists: the job in machine order
     JobImage image;       // allsmallbuf and the block table of an offline job
@@ -331,6 +340,8 @@ private:
     void savepicture();
     void loadpicked(const std::string& path, bool gallery);
     void shownotice(const Text& t);
+    void intgcode();
+    void loadgcodefile(const std::string& path);
     int nexttpid_ = 0;
     struct dragui {
         tp* nowtp = nullptr;

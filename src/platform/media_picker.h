@@ -44,6 +44,9 @@ public:
     // The bytes of a picked file; nothing when it cannot be read or holds
     // more than maxBytes.
     virtual std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) = 0;
+    // The size in bytes of a picked file, to tell a file too large for
+    // readFile from one that cannot be read; nothing when unknown.
+    virtual std::optional<std::uint64_t> fileSize(const std::string&) { return std::nullopt; }
 
     // Stores a PNG file in the named album under the file name (or a free
     // name beside it, so that no earlier picture is overwritten).

@@ -28,6 +28,8 @@ struct ModeCase {
     Store store;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.label; }
+
 class OfflineModes : public OfflineJob, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(OfflineModes, DownloadsChecksEveryBlockAndEngravesThePointsSent) {
@@ -66,7 +68,7 @@ TEST_P(OfflineModes, DownloadsChecksEveryBlockAndEngravesThePointsSent) {
 INSTANTIATE_TEST_SUITE_P(Modes, OfflineModes,
                          ::testing::Values(ModeCase{"memory", o::mode_ram_dk, samplePoints(30, 20), 1, Store::Memory},
                                            ModeCase{"cache_coded", o::mode_dsd_dk, samplePoints(140, 100), 2, Store::Cache},
-                                           ModeCase{"cache_plain", o::mode_dsd_dk, noisyPoints(14000), 2, Store::Cache}),
+                                           ModeCase{"cache_resized_blocks", o::mode_dsd_dk, noisyPoints(14000), 3, Store::Cache}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(OfflineJob, TheSameFileOfferedAgainIsEngravedWithoutADownload) {
@@ -111,6 +113,8 @@ struct CorruptCase {
     const char* label;
     bool inHeader;  // the table's checksum is wrong, or a byte of the image changes on the way
 };
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.label; }
 
 class BadBlock : public OfflineJob, public ::testing::WithParamInterface<CorruptCase> {};
 
@@ -168,6 +172,8 @@ struct HeaderFault {
     bool recomputeCrc;
 };
 
+void PrintTo(const HeaderFault& c, std::ostream* os) { *os << c.label; }
+
 class OfflineHeaderFaults : public OfflineJob, public ::testing::WithParamInterface<HeaderFault> {};
 
 TEST_P(OfflineHeaderFaults, AreRefusedWithoutPullingAnything) {
@@ -214,6 +220,8 @@ struct ChunkWindowCase {
     int window;
     std::vector<std::uint32_t> offsets;
 };
+
+void PrintTo(const ChunkWindowCase& c, std::ostream* os) { *os << "window " << c.window; }
 
 class ChunkWindow : public OfflineJob, public ::testing::WithParamInterface<ChunkWindowCase> {};
 

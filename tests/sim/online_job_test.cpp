@@ -64,6 +64,8 @@ struct WindowCase {
     std::vector<std::uint32_t> askedAfterOneSecond;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << "window " << c.window; }
+
 class OnlineWindow : public OnlineJob, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(OnlineWindow, ReadsNoFurtherAheadOfTheHeadThanItsWindow) {
@@ -110,7 +112,11 @@ TEST_F(OnlineJob, AnApplicationThatStopsAnsweringFailsTheJobWithAnErrorEvent) {
     begin();
     side->serveData = false;
     startJob(samplePoints(10, 10));
-    ASSERT_TRUE(runUntil([&] { return idle(); }, 10000));
+    // It asks again as each request is given up, for ten seconds of silence.
+    run(9000);
+    EXPECT_TRUE(engine().jobRunning());
+    EXPECT_GT(side->requestsOf(o::zxdown).size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return idle(); }, 5000));
     EXPECT_EQ(engine().lastResult()->outcome, JobOutcome::Failed);
     EXPECT_EQ(errorEvents(), (std::vector<std::array<std::uint8_t, 3>>{{jobfault::lostApp, 0, o::mode_zx}}));
     EXPECT_TRUE(side->reports.empty());

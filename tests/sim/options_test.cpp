@@ -20,6 +20,9 @@ TEST(SimCommandLine, DefaultsDescribeAModelOneMachineOnTheStandardPort) {
     EXPECT_EQ(r.options.effectiveName(), "Orvex Q1");
     EXPECT_FALSE(r.options.accessCode.has_value());
     EXPECT_EQ(r.options.id() >> 24, 1u);
+    EXPECT_EQ(r.options.window, 4);
+    EXPECT_TRUE(r.options.outDir.empty());
+    EXPECT_FALSE(r.options.otaFail);
 }
 
 TEST(SimCommandLine, ReadsEveryOptionInBothSpellings) {
@@ -28,7 +31,7 @@ TEST(SimCommandLine, ReadsEveryOptionInBothSpellings) {
                                            "--access-code", "4821", "--access-key", "0x1234", "--battery", "33", "--power", "0",
                                            "--temperature", "36.6", "--signal", "77", "--net", "10", "--loss",
                                            "12.5", "--dup=3", "--delay", "40", "--seed", "99", "--restart-ms",
-                                           "800", "--verbose"});
+                                           "800", "--verbose", "--window", "1", "--out=results", "--ota-fail"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.port, 40001);
@@ -52,6 +55,9 @@ TEST(SimCommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.seed, 99u);
     EXPECT_EQ(o.restartMs, 800);
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.window, 1);
+    EXPECT_EQ(o.outDir, "results");
+    EXPECT_TRUE(o.otaFail);
 }
 
 TEST(SimCommandLine, NoBatteryMeansExternalPowerWithTheBatteryDisconnected) {
@@ -96,6 +102,9 @@ TEST(SimCommandLine, RejectsBadValuesNamingTheOption) {
         {{"--dup", "-3"}, "--dup"},
         {{"--delay", "60001"}, "--delay"},
         {{"--seed", "-1"}, "--seed"},
+        {{"--window", "0"}, "--window"},
+        {{"--window", "7"}, "--window"},
+        {{"--out", ""}, "--out"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"3333"}, "unknown option 3333"},
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
@@ -73,14 +74,23 @@ public:
         return driver->restarts() > before;
     }
 
-    // An item of the current screens by object name.
+    // An item of the current screens by object name; items made by a
+    // repeater or a view are found through the visual tree.
     QQuickItem* item(const char* name) {
         auto* loader = window().findChild<QQuickItem*>(QStringLiteral("screens"));
         if (!loader) return nullptr;
         auto* screens = loader->property("item").value<QQuickItem*>();
         if (!screens) return nullptr;
         if (screens->objectName() == QLatin1String(name)) return screens;
-        return screens->findChild<QQuickItem*>(QLatin1String(name));
+        if (auto* i = screens->findChild<QQuickItem*>(QLatin1String(name))) return i;
+        return inTree(screens, QLatin1String(name));
+    }
+    static QQuickItem* inTree(QQuickItem* at, QLatin1String name) {
+        for (QQuickItem* c : at->childItems()) {
+            if (c->objectName() == name) return c;
+            if (QQuickItem* found = inTree(c, name)) return found;
+        }
+        return nullptr;
     }
     QString textOf(const char* name) {
         QQuickItem* i = item(name);
@@ -91,8 +101,20 @@ public:
         return i && i->isVisible();
     }
     QPoint centreOf(QQuickItem* i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    // Scrolls the menus holding i until it is in sight.
+    void reveal(QQuickItem* i) {
+        for (QQuickItem* p = i->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable")) continue;
+            const QPointF top = i->mapToItem(p, QPointF(0, 0));
+            const double contentY = p->property("contentY").toDouble();
+            if (top.y() < 0 || top.y() + i->height() > p->height())
+                p->setProperty("contentY", std::max(0.0, contentY + top.y() - 8));
+        }
+        render();
+    }
     void click(QQuickItem* i) {
         ASSERT_NE(i, nullptr);
+        reveal(i);
         QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centreOf(i));
         QCoreApplication::processEvents();
     }

@@ -127,6 +127,25 @@ TEST_F(Transfer, RepeatedRequestsGetTheirDataAgain) {
     EXPECT_EQ(c1, c2);
 }
 
+TEST_F(Transfer, WaitingRequestsAreAnsweredByOneDrainWithoutTheTimers) {
+    image(5000);
+    const std::uint16_t port = app->u.socket()->localEndpoint().port;
+    for (std::uint32_t off : {0u, 1024u, 2048u}) {
+        Bytes p(6);
+        wr24(&p[0], 5000);
+        wr24(&p[3], off);
+        h.fake.net.deliver({kMachine, {0x7F000001, port}, frame(0x8C, kId, seq++, p)});
+    }
+    h.fake.net.sent.clear();
+    app->u.drain();
+    ASSERT_EQ(h.fake.net.sent.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(h.fake.net.sent[i].bytes[0], 0xCC);
+        EXPECT_EQ(rd24(&h.fake.net.sent[i].bytes[11]), 1024 * i);
+        EXPECT_EQ(h.fake.net.sent[i].to, kMachine);
+    }
+}
+
 TEST_F(Transfer, DownloadProgressShowsOnTheNextTickWhileTheMachineDownloads) {
     image(2500);
     Label& progress = label("nowbfblabel");

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "bridge/picture_image.h"
+
 namespace orvex {
 
 namespace {
@@ -26,9 +28,9 @@ void WidgetAdapter::watch(Widget& w) {
     // The widget may outlive this adapter (a restart drops adapters first),
     // so the observer checks that the adapter is still there.
     w.observe([self = QPointer<WidgetAdapter>(this)] {
-        if (self) self->sync();
+        if (self) self->sync(true);
     });
-    sync();
+    sync(false);
 }
 
 WidgetAdapter::State WidgetAdapter::read(const Widget* w) {
@@ -82,6 +84,9 @@ WidgetAdapter::State WidgetAdapter::read(const Widget* w) {
             auto& im = static_cast<const Image&>(*w);
             s.source = qs(im.source());
             s.tint = qc(im.tint());
+            s.fill = im.fill();
+            s.picture = im.picture();
+            if (s.picture) s.revision = static_cast<const Picture*>(s.picture)->revision();
             break;
         }
         case WidgetKind::Rect: {
@@ -90,6 +95,7 @@ WidgetAdapter::State WidgetAdapter::read(const Widget* w) {
             s.y = r.y();
             s.width = r.width();
             s.height = r.height();
+            s.scale = r.scale();
             break;
         }
         case WidgetKind::List: {
@@ -103,9 +109,13 @@ WidgetAdapter::State WidgetAdapter::read(const Widget* w) {
     return s;
 }
 
-void WidgetAdapter::sync() {
+void WidgetAdapter::sync(bool reported) {
     if (!registry_) return;
     State n = read(widget());
+    // A report that changes nothing else is a picture set again after its
+    // pixels were rewritten in place.
+    const bool samePicture = n.picture == s_.picture && n.revision == s_.revision;
+    const bool repicture = !samePicture || (reported && n.picture && sameApartFromPicture(n, s_));
     std::swap(s_, n);  // n now holds the old snapshot
     // Emit after the whole snapshot is current, so a handler reading another
     // property of this adapter sees the new values.
@@ -118,15 +128,41 @@ void WidgetAdapter::sync() {
     if (s_.color != n.color) Q_EMIT colorChanged();
     if (s_.value != n.value) Q_EMIT valueChanged();
     if (s_.options != n.options) Q_EMIT optionsChanged();
-    if (s_.x != n.x || s_.y != n.y || s_.width != n.width || s_.height != n.height) Q_EMIT geometryChanged();
+    if (s_.x != n.x || s_.y != n.y || s_.width != n.width || s_.height != n.height || s_.scale != n.scale)
+        Q_EMIT geometryChanged();
     if (s_.source != n.source) Q_EMIT sourceChanged();
     if (s_.tint != n.tint) Q_EMIT tintChanged();
+    if (s_.fill != n.fill) Q_EMIT fillChanged();
     if (s_.entries != n.entries) {
         Q_EMIT entriesChanged();
         Q_EMIT listRefreshed();
     }
     if (s_.scroll != n.scroll) Q_EMIT scrollChanged();
     if (s_.minimum != n.minimum || s_.maximum != n.maximum || s_.size != n.size) Q_EMIT rangeChanged();
+    if (repicture) takePicture(widget());
+}
+
+bool WidgetAdapter::sameApartFromPicture(const State& a, const State& b) {
+    return a.exists == b.exists && a.kind == b.kind && a.visible == b.visible && a.opacity == b.opacity &&
+           a.enabled == b.enabled && a.source == b.source && a.tint == b.tint && a.fill == b.fill;
+}
+
+void WidgetAdapter::takePicture(const Widget* w) {
+    const auto* im = w && w->kind() == WidgetKind::Image ? static_cast<const Image*>(w) : nullptr;
+    const auto* pic = im ? static_cast<const Picture*>(im->picture()) : nullptr;
+    QImage next = pic ? toQImage(*pic) : QImage();
+    if (next.isNull() && image_.isNull()) return;
+    image_ = std::move(next);
+    ++pictureSerial_;
+    Q_EMIT pictureChanged();
+}
+
+void WidgetAdapter::checkPicture() {
+    if (!registry_) return;
+    const Widget* w = widget();
+    if (!w || w->kind() != WidgetKind::Image) return;
+    const auto* pic = static_cast<const Picture*>(static_cast<const Image*>(w)->picture());
+    if (pic != s_.picture || (pic && pic->revision() != s_.revision)) sync(false);
 }
 
 void WidgetAdapter::press() {
@@ -159,6 +195,13 @@ void WidgetAdapter::setText(const QString& t) {
 
 void WidgetAdapter::end() {
     if (auto* i = dynamic_cast<Input*>(widget())) i->end();
+}
+
+void WidgetAdapter::setGeometry(double x, double y, double width, double height) {
+    auto* r = dynamic_cast<Rect*>(widget());
+    if (!r) return;
+    r->setPos(x, y);
+    r->setSize(width, height);
 }
 
 void WidgetAdapter::setScroll(double s) {

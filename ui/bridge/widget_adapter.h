@@ -5,6 +5,7 @@
 // moved. User input goes back through the widget's own setters, so the
 // core's change events fire exactly as they do for core code.
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,13 +31,22 @@ class WidgetAdapter : public QObject {
     Q_PROPERTY(double y READ y NOTIFY geometryChanged)
     Q_PROPERTY(double width READ width NOTIFY geometryChanged)
     Q_PROPERTY(double height READ height NOTIFY geometryChanged)
+    Q_PROPERTY(double scale READ scale NOTIFY geometryChanged)
     Q_PROPERTY(QString source READ source NOTIFY sourceChanged)
     Q_PROPERTY(QColor tint READ tint NOTIFY tintChanged)
+    // The part of an image drawn, 0..1 (a progress bar).
+    Q_PROPERTY(double fill READ fill NOTIFY fillChanged)
     Q_PROPERTY(QStringList entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(double scroll READ scroll NOTIFY scrollChanged)
     Q_PROPERTY(double minimum READ minimum NOTIFY rangeChanged)
     Q_PROPERTY(double maximum READ maximum NOTIFY rangeChanged)
     Q_PROPERTY(double size READ size NOTIFY rangeChanged)
+    // An image widget showing a picture the core owns: a copy of it, taken
+    // whenever the widget reports or the picture's revision moves.
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged)
+    Q_PROPERTY(int pictureWidth READ pictureWidth NOTIFY pictureChanged)
+    Q_PROPERTY(int pictureHeight READ pictureHeight NOTIFY pictureChanged)
+    Q_PROPERTY(int pictureSerial READ pictureSerial NOTIFY pictureChanged)
 
 public:
     // What QML sees of a widget; an absent widget reads as the defaults.
@@ -50,12 +60,16 @@ public:
         QColor color{0, 0, 0, 255};
         QVariant value;
         QStringList options;
-        double x = 0, y = 0, width = 0, height = 0;
+        double x = 0, y = 0, width = 0, height = 0, scale = 1;
         QString source;
         QColor tint{255, 255, 255, 255};
+        double fill = 1;
         QStringList entries;
         double scroll = 0;
         double minimum = 0, maximum = 1, size = 1;
+        // Identity of the shown picture, to tell when to copy it again.
+        const void* picture = nullptr;
+        std::uint64_t revision = 0;
     };
 
     // `registry` may be null: an inert adapter that never shows anything.
@@ -75,13 +89,21 @@ public:
     double y() const { return s_.y; }
     double width() const { return s_.width; }
     double height() const { return s_.height; }
+    double scale() const { return s_.scale; }
     QString source() const { return s_.source; }
     QColor tint() const { return s_.tint; }
+    double fill() const { return s_.fill; }
     QStringList entries() const { return s_.entries; }
     double scroll() const { return s_.scroll; }
     double minimum() const { return s_.minimum; }
     double maximum() const { return s_.maximum; }
     double size() const { return s_.size; }
+    bool hasPicture() const { return !image_.isNull(); }
+    int pictureWidth() const { return image_.width(); }
+    int pictureHeight() const { return image_.height(); }
+    // Counts the copies taken, so a view knows when to upload again.
+    int pictureSerial() const { return pictureSerial_; }
+    const QImage& image() const { return image_; }
 
     // User input, through the widget's own setters.
     Q_INVOKABLE void press();
@@ -89,11 +111,17 @@ public:
     Q_INVOKABLE void setText(const QString& t);
     Q_INVOKABLE void end();
     Q_INVOKABLE void setScroll(double s);
+    // A rectangle the user moves or resizes (the cropper's).
+    Q_INVOKABLE void setGeometry(double x, double y, double width, double height);
 
     // Starts observing a widget of this name (a new one after a removal).
     void watch(Widget& w);
-    // Re-reads the widget and emits what changed.
-    void sync();
+    // Re-reads the widget and emits what changed; `reported` when the
+    // widget itself told of a change.
+    void sync(bool reported = false);
+    // Copies the picture again if its pixels changed without the widget
+    // reporting it.
+    void checkPicture();
     // The registry is going away: stop reading it, keep the last snapshot.
     void detach() { registry_ = nullptr; }
 
@@ -112,18 +140,25 @@ Q_SIGNALS:
     void geometryChanged();
     void sourceChanged();
     void tintChanged();
+    void fillChanged();
     void entriesChanged();
     void scrollChanged();
     void rangeChanged();
     // A list's entries moved: parts of removed entries may be gone.
     void listRefreshed();
+    void pictureChanged();
 
 private:
     Widget* widget() const;
 
+    void takePicture(const Widget* w);
+    static bool sameApartFromPicture(const State& a, const State& b);
+
     QString name_;
     WidgetRegistry* registry_;
     State s_;
+    QImage image_;
+    int pictureSerial_ = 0;
 };
 
 }  // namespace orvex

@@ -41,6 +41,7 @@ void WidgetBridge::detach() {
     if (!app_) return;
     app_->widgets.onAdded = nullptr;
     app_ = nullptr;
+    dragging_ = false;
     // Screens go first, so no binding reads an adapter that is being dropped.
     Q_EMIT readyChanged();
     for (auto& [name, a] : adapters_) {
@@ -68,6 +69,52 @@ void WidgetBridge::syncAppState() {
         language_ = app_->u.language;
         Q_EMIT languageChanged();
     }
+    const F& f = app_->f;
+    const int w = f.pointmm > 0 ? int(f.maxhcxmm / f.pointmm + 0.5f) : 0;
+    const int h = f.pointmm > 0 ? int(f.maxhcymm / f.pointmm + 0.5f) : 0;
+    if (w != areaWidth_ || h != areaHeight_) {
+        areaWidth_ = w;
+        areaHeight_ = h;
+        Q_EMIT areaChanged();
+    }
+    pollPictures();
+}
+
+void WidgetBridge::pollPictures() {
+    std::vector<QPointer<WidgetAdapter>> shown;
+    for (auto& [name, a] : adapters_)
+        if (a && a->hasPicture()) shown.push_back(a);
+    for (auto& a : shown)
+        if (a) a->checkPicture();
+}
+
+tp* WidgetBridge::itemOf(const QString& prefix) {
+    return app_ ? app_->f.itemof(prefix.toStdString()) : nullptr;
+}
+
+void WidgetBridge::itemDown(const QString& prefix) {
+    if (tp* t = itemOf(prefix)) app_->f.dragdown(*t);
+}
+
+void WidgetBridge::itemUp(const QString& prefix) {
+    if (tp* t = itemOf(prefix)) app_->f.dragup(*t);
+}
+
+void WidgetBridge::dragBegin(const QString& prefix, double x, double y) {
+    tp* t = itemOf(prefix);
+    if (!t) return;
+    app_->f.dragbegin(*t, x, y);
+    dragging_ = true;
+}
+
+void WidgetBridge::dragMove(double x, double y) {
+    if (app_ && dragging_) app_->f.dragmove(x, y);
+}
+
+void WidgetBridge::dragEnd() {
+    if (!app_ || !dragging_) return;
+    dragging_ = false;
+    app_->f.dragend();
 }
 
 void WidgetBridge::revalidate() {

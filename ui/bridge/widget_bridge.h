@@ -14,12 +14,16 @@
 namespace orvex {
 
 class App;
+struct tp;
 
 class WidgetBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
     Q_PROPERTY(int language READ language NOTIFY languageChanged)
+    // The machine's engraving range on the work area, in points.
+    Q_PROPERTY(int areaWidth READ areaWidth NOTIFY areaChanged)
+    Q_PROPERTY(int areaHeight READ areaHeight NOTIFY areaChanged)
 
 public:
     explicit WidgetBridge(QObject* parent = nullptr);
@@ -34,6 +38,8 @@ public:
     bool ready() const { return app_ != nullptr; }
     int generation() const { return generation_; }
     int language() const { return language_; }
+    int areaWidth() const { return areaWidth_; }
+    int areaHeight() const { return areaHeight_; }
 
     // The adapter of widget `name`. Names the context does not have (yet)
     // give an adapter that reads as absent and comes alive when the widget
@@ -42,27 +48,43 @@ public:
     WidgetAdapter* adapter(const QString& name) { return static_cast<WidgetAdapter*>(get(name)); }
     std::size_t adapterCount() const { return adapters_.size(); }
 
-    // Re-reads the context's flags that are not widgets (the language).
+    // Re-reads the context's state that is not widgets (the language, the
+    // machine's range) and pictures rewritten without a report.
     void syncAppState();
 
 Q_SIGNALS:
     void readyChanged();
     void generationChanged();
     void languageChanged();
+    void areaChanged();
     // QML asks for the back action (the work screen's back arrow).
     void backRequested();
 
 public:
     Q_INVOKABLE void requestBack() { Q_EMIT backRequested(); }
 
+    // The pointer on a work-area item (by its widget prefix), positions in
+    // work-area points with y downward. Unknown prefixes are ignored.
+    Q_INVOKABLE void itemDown(const QString& prefix);
+    Q_INVOKABLE void itemUp(const QString& prefix);
+    Q_INVOKABLE void dragBegin(const QString& prefix, double x, double y);
+    Q_INVOKABLE void dragMove(double x, double y);
+    Q_INVOKABLE void dragEnd();
+
 private:
     // Widgets of removed list entries leave no trace but the list's refresh:
     // re-read every adapter then.
     void revalidate();
+    void pollPictures();
+
+    tp* itemOf(const QString& prefix);
 
     App* app_ = nullptr;
+    bool dragging_ = false;
     int generation_ = 0;
     int language_ = 2;
+    int areaWidth_ = 0;
+    int areaHeight_ = 0;
     std::map<QString, QPointer<WidgetAdapter>> adapters_;
     WidgetAdapter* inert_;
 };

@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <chrono>
+
+#include "bridge/core_picture_item.h"
 
 namespace orvex {
 
@@ -18,6 +21,9 @@ constexpr int kReMs = 40;
 constexpr int kTickMs = 100;
 
 QString prefsPathOf(const DriverOptions& o) { return o.prefsPath.isEmpty() ? AppDriver::defaultPrefsPath() : o.prefsPath; }
+QString samplesPathOf(const DriverOptions& o) {
+    return o.samplesPath.isEmpty() ? AppDriver::defaultSamplesPath() : o.samplesPath;
+}
 
 std::uint64_t clockSeed() {
     const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
@@ -25,6 +31,17 @@ std::uint64_t clockSeed() {
     return std::uint64_t(wall) ^ (std::uint64_t(mono) << 17);
 }
 }  // namespace
+
+QString AppDriver::defaultSamplesPath() {
+    const QString here = QCoreApplication::applicationDirPath();
+    QStringList candidates{here + QStringLiteral("/samples"), here + QStringLiteral("/../share/orvex/samples")};
+#ifdef ORVEX_SAMPLES_DIR
+    candidates.push_back(QStringLiteral(ORVEX_SAMPLES_DIR));
+#endif
+    for (const QString& c : candidates)
+        if (QDir(c).exists()) return QDir(c).absolutePath();
+    return candidates.front();
+}
 
 QString AppDriver::defaultPrefsPath() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -38,6 +55,8 @@ AppDriver::AppDriver(DriverOptions options, QObject* parent)
       prefs_(prefsPathOf(options_).toStdString()),
       runPrefs_(prefs_),
       random_(clockSeed()),
+      chooser_([this] { return app_ ? app_->u.language : 2; }),
+      resources_(samplesPathOf(options_).toStdString()),
       screen_(frameTimer_),
       lifecycle_([this] { Q_EMIT quitRequested(); }, [this] { requestRestart(); },
                  QFileInfo(QString::fromStdString(prefs_.path())).absolutePath()) {
@@ -57,6 +76,7 @@ AppDriver::AppDriver(DriverOptions options, QObject* parent)
 
 AppDriver::~AppDriver() {
     stopTimers();
+    chooser_.dropAll();
     dropSocketNotifier();
     bridge_.detach();
     app_.reset();
@@ -72,6 +92,11 @@ void AppDriver::buildApp() {
     s.sound = &sound_;
     s.screen = &screen_;
     s.lifecycle = &lifecycle_;
+    s.codec = &codec_;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    media_ = std::make_unique<DesktopMedia>(pictures.toStdString(), chooser_.chooser());
+    s.media = options_.media ? options_.media : media_.get();
+    s.resources = &resources_;
     app_ = std::make_unique<App>(s);
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.
@@ -83,7 +108,14 @@ void AppDriver::buildApp() {
     if (options_.runTimers) startTimers();
 }
 
+void AppDriver::registerTypes() {
+    // Registration is process-wide; every driver asks, the first one counts.
+    static const int pictureType = qmlRegisterType<CorePictureItem>("OrvexCore", 1, 0, "CorePicture");
+    (void)pictureType;
+}
+
 bool AppDriver::load() {
+    registerTypes();
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     QGuiApplication::setFont(font);
     buildApp();
@@ -149,6 +181,7 @@ void AppDriver::rebuild() {
     restartQueued_ = false;
     stopTimers();
     dropSocketNotifier();
+    chooser_.dropAll();
     bridge_.detach();
     app_.reset();
     backPending_ = false;

@@ -16,9 +16,13 @@
 #include "app/app.h"
 #include "bridge/widget_bridge.h"
 #include "platform/desktop_devices.h"
+#include "platform/posix/desktop_media.h"
+#include "platform/posix/directory_resources.h"
 #include "platform/posix/file_prefs.h"
 #include "platform/posix/posix_udp.h"
+#include "platform/qt_file_chooser.h"
 #include "platform/qt_lifecycle.h"
+#include "platform/qt_picture_codec.h"
 #include "platform/qt_screen.h"
 #include "platform/random.h"
 #include "platform/run_prefs.h"
@@ -33,6 +37,10 @@ struct DriverOptions {
     // Replacements for the real network (tests); null uses the system's.
     UdpSocketFactory* udp = nullptr;
     NetInterfaces* net = nullptr;
+    // Replaces the gallery and file dialogs (tests); null uses the desktop's.
+    MediaPicker* media = nullptr;
+    // Folder of the packaged samples; empty looks beside the program.
+    QString samplesPath;
 };
 
 class AppDriver : public QObject {
@@ -51,6 +59,8 @@ public:
     WidgetBridge& bridge() { return bridge_; }
     QQmlApplicationEngine& engine() { return engine_; }
     QtScreenServices& screen() { return screen_; }
+    QtFileChooser& chooser() { return chooser_; }
+    MediaPicker* media() const { return options_.media ? options_.media : media_.get(); }
     // The file, and the store the context reads (the file with this run's
     // command-line overrides).
     FilePrefs& prefs() { return prefs_; }
@@ -67,6 +77,11 @@ public:
     void rebuild();
 
     static QString defaultPrefsPath();
+    // Where the packaged samples are found: beside the program, in its
+    // share folder, or in the source tree of a development build.
+    static QString defaultSamplesPath();
+    // The QML types of the bridge (the core picture view).
+    static void registerTypes();
 
 Q_SIGNALS:
     void quitRequested();
@@ -93,6 +108,12 @@ private:
     SeededRandom random_;
     DesktopVibrator vibrator_;
     SilentSoundPlayer sound_;
+    QtPictureCodec codec_;
+    QtFileChooser chooser_;
+    // Made again with every context: a dialog left open by the last one
+    // must not keep the new one's picker busy.
+    std::unique_ptr<DesktopMedia> media_;
+    DirectoryResources resources_;
     QTimer reTimer_;
     QTimer tickTimer_;
     QTimer frameTimer_;

@@ -25,7 +25,7 @@ Rectangle {
         readonly property bool hasButtons: okButton.visible || noButton.visible
         anchors.centerIn: parent
         width: parent.width - 48
-        height: Math.max(180, message.implicitHeight + (hasButtons ? 120 : 56))
+        height: Math.max(hasButtons ? 180 : 150, message.implicitHeight + (hasButtons ? 120 : 96))
         radius: 16
         color: Theme.surface
 
@@ -39,6 +39,39 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: Theme.bodySize + 1
             lineHeight: 1.15
+        }
+        // A notice without buttons is a wait: the core closes it when done.
+        Item {
+            id: waiting
+            objectName: "waitSpinner"
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 22 }
+            width: 34
+            height: 34
+            visible: !card.hasButtons && overlay.visible
+            Canvas {
+                anchors.fill: parent
+                onPaint: {
+                    const c = getContext("2d")
+                    c.reset()
+                    c.lineWidth = 4
+                    c.lineCap = "round"
+                    c.strokeStyle = "#edf0f3"
+                    c.beginPath()
+                    c.arc(width / 2, height / 2, width / 2 - 3, 0, 2 * Math.PI)
+                    c.stroke()
+                    c.strokeStyle = Theme.accent
+                    c.beginPath()
+                    c.arc(width / 2, height / 2, width / 2 - 3, -Math.PI / 2, Math.PI / 3)
+                    c.stroke()
+                }
+            }
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 1100
+                loops: Animation.Infinite
+                running: waiting.visible
+            }
         }
         BoxButton {
             id: okButton

@@ -21,6 +21,14 @@ Item {
         anchors.fill: parent
         visible: screens.languagebox.visible
     }
+    CropScreen {
+        objectName: "cropScreen"
+        anchors.fill: parent
+    }
+    FirmwarePanel {
+        objectName: "firmwarePanel"
+        anchors.fill: parent
+    }
     AccessCodeBox {
         objectName: "accessCodeBox"
         anchors.fill: parent

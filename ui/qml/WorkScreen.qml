@@ -1,75 +1,172 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
-// The work screen while a machine is selected. Its panels come later; for
-// now the back arrow (green online, red offline) and an empty work area.
+// The work screen while a machine is selected: the status area, the work
+// area with its view zoom, the job bar, the toolbar and its menus.
 Rectangle {
     id: work
     color: Theme.background
     readonly property bool cn: W.language === 1
-    readonly property QtObject backimg: W.get("backbtnimg")
-    readonly property QtObject backbtn: W.get("backbtn")
+    readonly property QtObject zoom: W.get("viewslider")
 
-    Rectangle {
-        id: bar
+    StatusArea {
+        id: status
+        objectName: "statusArea"
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 64
-        color: Theme.header
+        height: implicitHeight
+    }
 
-        Picture {
-            id: back
-            objectName: "backArrow"
-            anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-            width: 44
-            height: 44
-            visible: work.backimg.visible
-            source: work.backimg.source
-            MouseArea {
-                anchors.fill: parent
-                // The core's back button when it has one, else the back key.
-                onClicked: work.backbtn.exists ? work.backbtn.press() : W.requestBack()
+    // Square, as the machine's range is; as large as the room allows.
+    WorkArea {
+        id: area
+        objectName: "workArea"
+        anchors { horizontalCenter: parent.horizontalCenter; top: status.bottom; topMargin: 8 }
+        width: Math.min(parent.width - 16, toolbar.y - status.height - viewRow.height - jobBar.height - 96)
+        height: width
+    }
+
+    // The size of the job and the view's zoom.
+    Item {
+        id: viewRow
+        anchors { left: area.left; right: area.right; top: area.bottom; topMargin: 4 }
+        height: 38
+        Column {
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            spacing: 1
+            Row {
+                spacing: 4
+                CoreLabel { widgetName: "maxxtext"; color: Theme.ink; font.bold: true }
+                Text {
+                    visible: W.get("maxxtext").text !== ""
+                    text: "×"
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallSize
+                }
+                CoreLabel { widgetName: "maxytext"; color: Theme.ink; font.bold: true }
+                Text {
+                    visible: W.get("maxxtext").text !== ""
+                    text: "mm"
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallSize
+                }
+            }
+            Text {
+                objectName: "itemCount"
+                readonly property QtObject count: W.get("tpcount")
+                visible: count.exists && count.text !== ""
+                text: (work.cn ? "图片数: " : "Items: ") + count.text
+                color: Theme.muted
+                font.pixelSize: 11
             }
         }
-        Text {
-            anchors { left: back.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
-            text: work.cn ? "雕刻" : "Engrave"
-            color: "white"
-            font.pixelSize: Theme.titleSize
-            font.bold: true
+        Row {
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            spacing: 4
+            Icon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "zoomout"; tone: Theme.muted }
+            Slider {
+                id: zoomSlider
+                objectName: "viewslider"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 130
+                height: 28
+                visible: work.zoom.exists
+                from: work.zoom.maximum !== 1 ? work.zoom.minimum : 0.5
+                to: work.zoom.maximum !== 1 ? work.zoom.maximum : 4
+                value: work.zoom.value !== undefined ? work.zoom.value : 1
+                onMoved: work.zoom.setValue(value)
+                background: Rectangle {
+                    x: zoomSlider.leftPadding
+                    y: zoomSlider.topPadding + zoomSlider.availableHeight / 2 - 2
+                    width: zoomSlider.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Theme.line
+                }
+                handle: Rectangle {
+                    x: zoomSlider.leftPadding + zoomSlider.visualPosition * (zoomSlider.availableWidth - width)
+                    y: zoomSlider.topPadding + zoomSlider.availableHeight / 2 - height / 2
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "white"
+                    border.color: Theme.muted
+                    border.width: 2
+                }
+            }
+            Icon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "zoomin"; tone: Theme.muted }
+            CoreButton {
+                anchors.verticalCenter: parent.verticalCenter
+                widgetName: "viewbtn"
+                label: "1:1"
+                implicitHeight: 30
+            }
         }
     }
 
+    // Job control that is wanted while a job runs.
+    Row {
+        id: jobBar
+        objectName: "jobBar"
+        anchors { left: area.left; right: area.right; top: viewRow.bottom; topMargin: 4 }
+        height: 44
+        spacing: 6
+        readonly property real cell: (width - 2 * spacing) / 3
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "previewbtn"; icon: "preview"; label: work.cn ? "预览" : "Preview" }
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "pausebtn"; icon: "pause"; label: work.cn ? "暂停" : "Pause" }
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "stopbtn"; icon: "stop"; label: work.cn ? "停止" : "Stop"; danger: true }
+    }
+
     Rectangle {
-        id: area
-        anchors { horizontalCenter: parent.horizontalCenter; top: bar.bottom; topMargin: 18 }
-        width: Math.min(parent.width, parent.height - bar.height) - 28
-        height: width
+        id: toolbar
+        objectName: "toolbar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 64
         color: Theme.surface
         border.color: Theme.line
-
-        Repeater {
-            model: 9
-            Rectangle {
-                required property int index
-                x: (index + 1) * area.width / 10
-                width: 1
-                height: area.height
-                color: "#edf0f3"
-            }
-        }
-        Repeater {
-            model: 9
-            Rectangle {
-                required property int index
-                y: (index + 1) * area.height / 10
-                height: 1
-                width: area.width
-                color: "#edf0f3"
-            }
-        }
-        Text {
+        Row {
             anchors.centerIn: parent
-            text: work.cn ? "工作区" : "Work area"
-            color: Theme.muted
+            spacing: 1
+            readonly property real cell: (toolbar.width - 12) / 7
+            ToolButton { widgetName: "openpiccdbtn"; icon: "picture"; label: work.cn ? "图片" : "Picture"; open: W.get("openpiccd").visible || W.get("eopenpiccd").visible }
+            ToolButton { widgetName: "sckbtn"; icon: "samples"; label: work.cn ? "素材" : "Samples"; open: W.get("sckoj").visible }
+            ToolButton { widgetName: "sctextbtn"; icon: "text"; label: work.cn ? "文字" : "Text" }
+            ToolButton { widgetName: "editcdbtn"; icon: "edit"; label: work.cn ? "编辑" : "Edit"; open: W.get("editcd").visible }
+            ToolButton { widgetName: "addkuangbtn"; icon: "frame"; label: work.cn ? "边框" : "Border"; open: W.get("addkuangcd").visible }
+            ToolButton { widgetName: "mycdbtn"; icon: "more"; label: work.cn ? "更多" : "More"; open: W.get("mycd").visible }
+            ToolButton {
+                widgetName: "startcdbtn"
+                icon: "start"
+                label: work.cn ? "雕刻" : "Engrave"
+                primary: true
+                open: W.get("startcd").visible || W.get("estartcd").visible
+            }
         }
+    }
+
+    // The menus rise above the toolbar, one at a time.
+    Item {
+        id: menus
+        anchors { left: parent.left; right: parent.right; bottom: toolbar.top; top: status.bottom; margins: 6 }
+        OpenMenu { panelName: "openpiccd"; width: parent.width; anchors.bottom: parent.bottom }
+        OpenMenu { panelName: "eopenpiccd"; width: parent.width; anchors.bottom: parent.bottom }
+        StartMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height }
+        EasyStartMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height }
+        EditMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height * 0.72 }
+        FrameMenu { width: parent.width; anchors.bottom: parent.bottom }
+        MoreMenu { width: parent.width; anchors.bottom: parent.bottom }
+    }
+
+    SampleLibrary {
+        objectName: "sampleLibrary"
+        anchors { left: parent.left; right: parent.right; top: status.bottom; bottom: parent.bottom }
+    }
+
+    component ToolButton: CoreButton {
+        property bool open: false
+        stacked: true
+        width: (toolbar.width - 12) / 7
+        implicitHeight: 54
+        color: primary ? (down ? "#c2410c" : Theme.accent) : open ? Theme.accentSoft : (down ? "#edf0f3" : "transparent")
+        glyphColor: primary ? "white" : open ? Theme.accent : Theme.ink
     }
 }

@@ -61,6 +61,11 @@ public:
         if (it == files.end() || it->second.size() > maxBytes) return std::nullopt;
         return it->second;
     }
+    std::optional<std::uint64_t> fileSize(const std::string& path) override {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second.size();
+    }
     void saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album, const std::string& fileName,
                      Done done) override {
         if (saveSucceeds) saved.push_back({png, album, fileName});

@@ -109,6 +109,12 @@ std::optional<std::vector<std::uint8_t>> DesktopMedia::readFile(const std::strin
     return bytes;
 }
 
+std::optional<std::uint64_t> DesktopMedia::fileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return std::uint64_t(st.st_size);
+}
+
 void DesktopMedia::saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album,
                                const std::string& fileName, Done saved) {
     if (pictures_.empty() || png.empty() || album.find('/') != std::string::npos ||

@@ -26,6 +26,7 @@ public:
     bool filePickerBusy() override { return busy_; }
     void pickFile(const std::string& mime, PathAnswer answer) override;
     std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) override;
+    std::optional<std::uint64_t> fileSize(const std::string& path) override;
     void saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album, const std::string& fileName,
                      Done saved) override;
 

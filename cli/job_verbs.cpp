@@ -1,0 +1,278 @@
+// orvex-cli's job verbs: engrave a picture or G-code file, frame-preview it,
+// pause, resume and stop the machine's job, the SD card's file, and the
+// firmware update.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "cli/job_progress.h"
+#include "cli/machine_connect.h"
+#include "cli/machine_line.h"
+#include "cli/verbs.h"
+#include "cli/work_area.h"
+#include "job/cotabuf.h"
+
+namespace orvex::cli {
+
+namespace {
+
+bool terminalOut() { return ::isatty(STDOUT_FILENO) == 1; }
+
+int exitOf(const Session& s) { return s.exitCode ? s.exitCode : 1; }
+
+// The last status line matching `want`, waited for up to `ms`; the other
+// lines pass by. Empty when none came.
+std::string awaitLine(Driver& d, StatusLines& lines, int ms, const std::function<bool(const std::string&)>& want) {
+    std::string got;
+    d.run(ms, [&] {
+        for (const std::string& l : lines.fresh())
+            if (want(l)) got = l;
+        return !got.empty();
+    });
+    return got;
+}
+
+// Follows a started job until the machine reports its end. Exit codes: 0
+// completed, 1 the machine or the link reported a failure, 3 no answer.
+int followJob(Driver& d, StatusLines& lines, int ms) {
+    App& app = d.app();
+    ProgressBar bar(terminalOut());
+    bool running = false;
+    int idleTurns = 0;  // loop turns idle since the machine stopped working
+    int result = -1;
+    std::string text;
+    auto step = [&] {
+        for (const std::string& l : lines.fresh()) {
+            if (isJobFailure(l)) {
+                result = 1;
+                text = l;
+            } else if (isJobCompletion(l) && result < 0) {
+                result = 0;
+                text = l;
+            }
+        }
+        if (result >= 0) return true;
+        if (app.m.msgbox.visible() && app.m.ok.visible()) {
+            // A question or a refusal in the message box (not a wait notice):
+            // the CLI cannot answer it.
+            result = 1;
+            text = app.m.text.text();
+            return true;
+        }
+        const client* c = app.u.nowclient;
+        if (!c) return false;
+        if (c->zt != zt::ztide && c->zt != zt::ztpreviewing) running = true;
+        if (running) {
+            const std::string& label = app.widgets.get<Label>("nowbfblabel").text();
+            bar.show(std::strtod(label.c_str(), nullptr), stateName(c->zt),
+                     app.widgets.get<Label>("nowtimelabel").text());
+        }
+        // Idle again with no completion report: give the report a moment.
+        if (running && c->zt == zt::ztide && ++idleTurns > 300) {
+            result = 1;
+            text = "the job ended without a completion report";
+            return true;
+        }
+        return false;
+    };
+    d.run(ms, step);
+    if (running && result == 0) bar.show(100, "idle", app.widgets.get<Label>("nowtimelabel").text());
+    bar.end();
+    if (result < 0) {
+        if (interrupted()) return 130;
+        std::cerr << "orvex-cli: the machine did not finish in time\n";
+        return 3;
+    }
+    if (result == 0) {
+        std::cout << oneLine(text) << "\n";
+        return 0;
+    }
+    std::cerr << "orvex-cli: " << oneLine(text) << "\n";
+    return 1;
+}
+
+// Connects, composes the work area from the file and applies the settings.
+Session prepare(const Args& a) {
+    Session s = connectMachine(a);
+    if (!s) return s;
+    App& app = s.driver->app();
+    applySettings(app, a.job);
+    std::string error;
+    if (!composeWorkArea(app, a.file, error)) {
+        std::cerr << "orvex-cli: " << oneLine(error) << "\n";
+        s.exitCode = 2;
+    }
+    return s;
+}
+
+// Plays a mode and follows the job it starts.
+int playAndFollow(Session& s, const Args& a, std::uint8_t mode) {
+    App& app = s.driver->app();
+    StatusLines lines(app.u.zttext);
+    app.u.play(mode);
+    if (app.u.checkreply(o::report_zt)) {
+        std::cerr << "orvex-cli: the job could not be started (" << oneLine(app.u.zttext.text()) << ")\n";
+        return 1;
+    }
+    return followJob(*s.driver, lines, waitMs(a, -1));
+}
+
+}  // namespace
+
+int engrave(const Args& a) {
+    Session s = prepare(a);
+    if (!s) return exitOf(s);
+    return playAndFollow(s, a, std::uint8_t(*modeNumber(a.job.mode)));
+}
+
+int sdEngrave(const Args& a) {
+    Session s = connectMachine(a);
+    if (!s) return exitOf(s);
+    return playAndFollow(s, a, o::mode_dksd);
+}
+
+int preview(const Args& a) {
+    Session s = prepare(a);
+    if (!s) return exitOf(s);
+    App& app = s.driver->app();
+    StatusLines lines(app.u.zttext);
+    app.u.preview(true);
+    if (!app.u.ismepreview) {
+        std::cerr << "orvex-cli: no preview was sent (" << oneLine(app.u.zttext.text()) << ")\n";
+        return 1;
+    }
+    const std::string got = awaitLine(*s.driver, lines, waitMs(a, 5000), [](const std::string& l) {
+        return l.starts_with("Start to preview") || l.starts_with("Stop preview") || isJobFailure(l);
+    });
+    if (got.empty() || isJobFailure(got)) {
+        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer the preview" : got) << "\n";
+        return got.empty() ? 3 : 1;
+    }
+    std::cout << got << "\n";
+    return 0;
+}
+
+int sdPreview(const Args& a) {
+    Session s = connectMachine(a);
+    if (!s) return exitOf(s);
+    App& app = s.driver->app();
+    StatusLines lines(app.u.zttext);
+    app.u.play(o::mode_psd);
+    const std::string got = awaitLine(*s.driver, lines, waitMs(a, 5000), [](const std::string& l) {
+        return l.find("preview") != std::string::npos || l.find("SD") != std::string::npos || isJobFailure(l);
+    });
+    if (got.empty() || isJobFailure(got)) {
+        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+        return got.empty() ? 3 : 1;
+    }
+    std::cout << got << "\n";
+    return 0;
+}
+
+// pause, resume and stop: one request and the machine's answer.
+int jobCommand(const Args& a) {
+    Session s = connectMachine(a);
+    if (!s) return exitOf(s);
+    App& app = s.driver->app();
+    StatusLines lines(app.u.zttext);
+    const char* answer = nullptr;
+    if (a.verb == "pause") {
+        app.u.pause();
+        answer = "Pause";
+    } else if (a.verb == "resume") {
+        app.u.startjob();
+        answer = "Start";
+    } else {
+        app.u.stop();
+        answer = "Stop";
+    }
+    const std::string got = awaitLine(*s.driver, lines, waitMs(a, 5000), [&](const std::string& l) {
+        return l == answer || isJobFailure(l);
+    });
+    if (got != answer) {
+        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+        return got.empty() ? 3 : 1;
+    }
+    std::cout << "state=" << stateName(s.machine->zt) << " progress=" << app.widgets.get<Label>("nowbfblabel").text()
+              << " clock=" << app.widgets.get<Label>("nowtimelabel").text() << "\n";
+    return 0;
+}
+
+int sdDelete(const Args& a) {
+    Session s = connectMachine(a);
+    if (!s) return exitOf(s);
+    App& app = s.driver->app();
+    StatusLines lines(app.u.zttext);
+    udp& u = app.u;
+    u.udpsbuf[0] = o::dkconfig;
+    u.udpsbuf[11] = o::dk_sddelete;
+    u.udpslen = 12;
+    if (!u.checkreply(o::dkconfig) || !u.replysend(s.machine->ip)) {
+        std::cerr << "orvex-cli: the request could not be sent\n";
+        return 1;
+    }
+    const std::string deleted = "Successfully deleted offline engraving file";
+    const std::string none = "No files in SD card, no need to delete";
+    const std::string inUse = "The file is in use and cannot be deleted";
+    const std::string got = awaitLine(*s.driver, lines, waitMs(a, 5000), [&](const std::string& l) {
+        return l == deleted || l == none || l == inUse || isJobFailure(l);
+    });
+    if (got == deleted || got == none) {
+        std::cout << got << "\n";
+        return 0;
+    }
+    std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+    return got.empty() ? 3 : 1;
+}
+
+int firmware(const Args& a) {
+    std::optional<std::vector<std::uint8_t>> image;
+    if (std::ifstream in{a.file, std::ios::binary}) {
+        image.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (image->size() > otamaxlength) image.reset();
+    }
+    Session s = findMachine(a);
+    if (!s) return exitOf(s);
+    App& app = s.driver->app();
+    udp& u = app.u;
+    u.selectedclient = s.machine;
+    u.otaip = s.machine->ip;
+    u.intota(image, a.file);
+    if (u.otaing != 1) {
+        std::cerr << "orvex-cli: " << oneLine(app.m.text.text()) << "\n";
+        return 2;
+    }
+    ProgressBar bar(terminalOut());
+    Label& text = app.widgets.get<Label>("progresstext");
+    Label& percent = app.widgets.get<Label>("progressbfbtext");
+    // The update ends with the machine's report, or with the panel's confirm
+    // button alone when the machine never answered the start.
+    s.driver->run(waitMs(a, -1), [&] {
+        bar.show(std::strtod(percent.text().c_str(), nullptr), "updating", "");
+        return u.otaing != 1 || u.progressok.visible();
+    });
+    bar.end();
+    const int outcome = u.otaing;
+    const std::string said = text.text();
+    if (outcome == 1 && !u.progressok.visible()) {
+        if (interrupted()) {
+            u.endota(false);  // the machine is told the update is off
+            s.driver->run(300);
+            return 130;
+        }
+        std::cerr << "orvex-cli: the update did not finish in time\n";
+        return 3;
+    }
+    u.endota(true);
+    if (outcome == 3) {
+        std::cout << oneLine(said) << "\n";
+        return 0;
+    }
+    std::cerr << "orvex-cli: " << oneLine(said) << "\n";
+    return 1;
+}
+
+}  // namespace orvex::cli

@@ -1,0 +1,20 @@
+#pragma once
+// A picture or G-code file composed onto the work area with the job's
+// settings, as the work screen would hold it.
+#include <string>
+
+#include "app/app.h"
+#include "cli/args.h"
+
+namespace orvex::cli {
+
+bool isGcodeFile(const std::string& path);
+
+// Sets the work screen's parameter fields from the settings (the model's
+// stored values where a setting is not given).
+void applySettings(App& app, const JobSettings& s);
+
+// Loads the file as one item; false with the reason in `error`.
+bool composeWorkArea(App& app, const std::string& path, std::string& error);
+
+}  // namespace orvex::cli

@@ -1,0 +1,76 @@
+#include "platform/qt_file_chooser.h"
+
+#include <QFileDialog>
+#include <memory>
+
+namespace orvex {
+
+QtFileChooser::QtFileChooser(std::function<int()> language, QObject* parent)
+    : QObject(parent), language_(std::move(language)) {}
+
+QtFileChooser::~QtFileChooser() { dropAll(); }
+
+DesktopMedia::Chooser QtFileChooser::chooser() {
+    return [self = QPointer<QtFileChooser>(this)](DesktopMedia::Dialog d, const std::string& start,
+                                                  const std::string& mime, MediaPicker::PathAnswer answer) {
+        if (self)
+            self->choose(d, start, mime, std::move(answer));
+        else
+            answer(std::nullopt);
+    };
+}
+
+QString QtFileChooser::filterFor(const std::string& mime) {
+    if (mime.rfind("image/", 0) == 0) return QStringLiteral("PNG / JPEG (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)");
+    if (mime == "text/plain")
+        return QStringLiteral("G-code (*.gcode *.gc *.nc *.ngc *.tap *.txt);;") + QStringLiteral("* (*)");
+    return QStringLiteral("* (*)");
+}
+
+void QtFileChooser::choose(DesktopMedia::Dialog dialog, const std::string& startFolder, const std::string& mime,
+                           MediaPicker::PathAnswer answer) {
+    const bool cn = language_ && language_() == 1;
+    const bool picture = mime.rfind("image/", 0) == 0;
+    QString title = dialog == DesktopMedia::Dialog::Gallery ? (cn ? QStringLiteral("从图库选择图片") : QStringLiteral("Choose a picture"))
+                    : picture ? (cn ? QStringLiteral("选择图片文件") : QStringLiteral("Choose a picture file"))
+                              : (cn ? QStringLiteral("选择文件") : QStringLiteral("Choose a file"));
+    auto* dlg = new QFileDialog(nullptr, title, QString::fromStdString(startFolder), filterFor(mime));
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    // Answered once, whichever of the dialog's signals comes first.
+    auto pending = std::make_shared<MediaPicker::PathAnswer>(std::move(answer));
+    connect(dlg, &QFileDialog::fileSelected, this, [pending](const QString& file) {
+        if (!*pending) return;
+        auto a = std::move(*pending);
+        *pending = nullptr;
+        a(file.isEmpty() ? std::nullopt : std::optional<std::string>(file.toStdString()));
+    });
+    connect(dlg, &QFileDialog::rejected, this, [pending] {
+        if (!*pending) return;
+        auto a = std::move(*pending);
+        *pending = nullptr;
+        a(std::nullopt);
+    });
+    dialogs_.push_back(dlg);
+    dlg->open();
+}
+
+void QtFileChooser::dropAll() {
+    for (auto& d : dialogs_) {
+        if (!d) continue;
+        // Unanswered: the context that asked is going away.
+        d->disconnect(this);
+        d->close();
+    }
+    dialogs_.clear();
+}
+
+int QtFileChooser::openDialogs() const {
+    int n = 0;
+    for (const auto& d : dialogs_)
+        if (d && d->isVisible()) ++n;
+    return n;
+}
+
+}  // namespace orvex

@@ -1,0 +1,67 @@
+import QtQuick
+
+// The open-picture menu (in its two forms, for one picture or many): where
+// pictures come from, saving the work area's picture, and what is done to
+// new pictures.
+Sheet {
+    id: menu
+    readonly property bool cn: W.language === 1
+    title: cn ? "添加" : "Add"
+    maxHeight: 430
+
+    Flow {
+        width: parent.width
+        spacing: 6
+        CoreButton {
+            widgetName: "openpicbtn"
+            objectName: "openpicbtn:" + menu.panelName
+            icon: "picture"
+            label: menu.cn ? "打开图片" : "Open picture"
+            primary: true
+            glyphColor: "white"
+        }
+        CoreButton {
+            widgetName: "pickgcodebtn"
+            objectName: "pickgcodebtn:" + menu.panelName
+            icon: "gcode"
+            label: menu.cn ? "打开G代码" : "Open G-code"
+        }
+        CoreButton {
+            widgetName: "savepicbtn"
+            objectName: "savepicbtn:" + menu.panelName
+            icon: "save"
+            label: menu.cn ? "保存到相册" : "Save to album"
+        }
+    }
+    Item { width: 1; height: 4 }
+    CoreToggle {
+        width: parent.width
+        widgetName: "openpicisfoldercheckbox"
+        label: menu.cn ? "从文件夹选择" : "Choose from files, not the gallery"
+    }
+    CoreToggle {
+        width: parent.width
+        widgetName: "singlepiccheckbox"
+        label: menu.cn ? "单图模式" : "One picture at a time"
+    }
+    CoreToggle {
+        width: parent.width
+        widgetName: "zdjtpcheckbox"
+        label: menu.cn ? "自动处理图片" : "Auto tone for pictures"
+    }
+    CoreToggle {
+        width: parent.width
+        widgetName: "zdjtextcheckbox"
+        label: menu.cn ? "自动处理文字" : "Auto tone for text"
+    }
+    CoreDropdown {
+        width: parent.width
+        widgetName: "zdjdbdcombox"
+        label: menu.cn ? "对比度" : "Contrast"
+    }
+    CoreDropdown {
+        width: parent.width
+        widgetName: "zdjwhitecombox"
+        label: menu.cn ? "去除灰度" : "Grey removal"
+    }
+}

@@ -1,0 +1,157 @@
+import QtQuick
+
+// The work screen's head: the back arrow and the connected machine's state,
+// progress, clock, signal, power, battery and temperature, then a strip of
+// the link's details. Every value is a core widget.
+Rectangle {
+    id: area
+    readonly property bool cn: W.language === 1
+    readonly property QtObject backimg: W.get("backbtnimg")
+    readonly property QtObject backbtn: W.get("backbtn")
+    readonly property QtObject state: W.get("nowztpic")
+    readonly property QtObject progress: W.get("nowbfblabel")
+    readonly property QtObject clock: W.get("nowtimelabel")
+    readonly property QtObject signal: W.get("nowxinhaopic")
+    readonly property QtObject power: W.get("nowdianyapic")
+    readonly property QtObject speedPanel: W.get("speedoj")
+    // The progress label's number, for the bar under the head.
+    readonly property real fraction: {
+        const v = parseFloat(progress.text)
+        return isNaN(v) ? 0 : Math.max(0, Math.min(1, v / 100))
+    }
+    implicitHeight: head.height + strip.height + (speed.visible ? speed.height : 0)
+    color: Theme.surface
+
+    Item {
+        id: head
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 60
+
+        Picture {
+            id: back
+            objectName: "backArrow"
+            anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+            width: 40
+            height: 40
+            visible: area.backimg.visible
+            source: area.backimg.source
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                // The core's back button when it has one, else the back key.
+                onClicked: area.backbtn.exists ? area.backbtn.press() : W.requestBack()
+            }
+        }
+        Picture {
+            id: stateIcon
+            objectName: "stateIcon"
+            anchors { left: back.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            width: 30
+            height: 30
+            visible: area.state.exists && area.state.visible && area.state.source !== ""
+            source: area.state.source
+        }
+        Column {
+            anchors {
+                left: stateIcon.visible ? stateIcon.right : back.right; leftMargin: 10
+                verticalCenter: parent.verticalCenter
+            }
+            spacing: 1
+            Text {
+                objectName: "progressText"
+                text: area.progress.text !== "" ? area.progress.text : "—"
+                color: Theme.ink
+                font.pixelSize: Theme.titleSize - 2
+                font.bold: true
+            }
+            Text {
+                objectName: "clockText"
+                text: area.clock.text
+                visible: text !== ""
+                color: Theme.muted
+                font.pixelSize: Theme.smallSize
+            }
+        }
+        Column {
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            spacing: 5
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                Picture {
+                    objectName: "signalBars"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 26
+                    height: 17
+                    visible: area.signal.exists && area.signal.visible && area.signal.source !== ""
+                    source: area.signal.source
+                }
+                Picture {
+                    objectName: "powerIcon"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30
+                    height: 17
+                    visible: area.power.exists && area.power.visible && area.power.source !== ""
+                    source: area.power.source
+                }
+                CoreLabel {
+                    widgetName: "nowdianlianglabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.pixelSize: Theme.smallSize
+                }
+            }
+            CoreLabel {
+                anchors.right: parent.right
+                widgetName: "nowwendulabel"
+            }
+        }
+    }
+
+    // Progress as a bar along the head's lower edge.
+    Rectangle {
+        anchors { left: parent.left; bottom: head.bottom }
+        height: 3
+        width: parent.width * area.fraction
+        color: Theme.accent
+        visible: area.fraction > 0
+    }
+
+    Rectangle {
+        id: strip
+        anchors { left: parent.left; right: parent.right; top: head.bottom }
+        height: 24
+        color: "#f6f7f9"
+        border.color: Theme.line
+        Row {
+            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            spacing: 10
+            CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true }
+            CoreLabel { widgetName: "netstatetext"; color: Theme.muted }
+            CoreLabel { widgetName: "versiontext"; color: Theme.muted }
+            CoreLabel { widgetName: "inputvtext"; color: Theme.muted }
+            CoreLabel { widgetName: "batvtext"; color: Theme.muted }
+        }
+        Row {
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            spacing: 4
+            Text { text: "↻"; color: Theme.muted; font.pixelSize: Theme.smallSize }
+            CoreLabel { widgetName: "resendtext"; color: Theme.muted }
+            Text { text: "  ✕"; color: Theme.muted; font.pixelSize: Theme.smallSize }
+            CoreLabel { widgetName: "failtext"; color: Theme.muted }
+        }
+    }
+
+    Rectangle {
+        id: speed
+        objectName: "speedPanel"
+        anchors { left: parent.left; right: parent.right; top: strip.bottom }
+        height: 24
+        visible: area.speedPanel.exists && area.speedPanel.visible
+        color: Theme.accentSoft
+        CoreLabel {
+            widgetName: "speedtext"
+            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            color: Theme.accent
+        }
+    }
+}
