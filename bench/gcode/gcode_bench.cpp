@@ -1,6 +1,8 @@
 // Reading and drawing a large G-code file, against reading its bytes.
 #include <benchmark/benchmark.h>
 
+#include "bench/plain_output.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,14 +115,14 @@ void BM_Rasterise(benchmark::State& state, const std::string& text) {
 }
 
 // Keeps each run's time per iteration for the ratio printed at the end.
-class Collecting : public benchmark::ConsoleReporter {
+class Collecting : public orvex::bench::PlainConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
                 seconds[run.run_name.function_name] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
+        PlainConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
 };

@@ -2,6 +2,8 @@
 // coder against LZ4 and zlib, and the whole offline preparation. Ends with
 // one "RATIO <name> <value>" line per comparison.
 #include <benchmark/benchmark.h>
+
+#include "bench/plain_output.h"
 #include <lz4.h>
 #include <zlib.h>
 
@@ -246,7 +248,7 @@ BENCHMARK(BM_prepare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.
 
 // --- ratios ----------------------------------------------------------------
 
-class Recorder : public benchmark::ConsoleReporter {
+class Recorder : public orvex::bench::PlainConsoleReporter {
 public:
     std::map<std::string, double> seconds;  // per iteration
     std::map<std::string, std::map<std::string, double>> counters;
@@ -260,7 +262,7 @@ public:
             seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [k, v] : r.counters) counters[name][k] = v.value;
         }
-        ConsoleReporter::ReportRuns(runs);
+        PlainConsoleReporter::ReportRuns(runs);
     }
 
     bool has(std::initializer_list<const char*> names) const {

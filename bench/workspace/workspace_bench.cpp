@@ -8,6 +8,8 @@
 // pass itself; the RATIO lines without a suffix) and with the default
 // allocator (suffix _fresh). A bare picture allocation is measured too.
 #include <benchmark/benchmark.h>
+
+#include "bench/plain_output.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -241,7 +243,7 @@ BENCHMARK(BM_Zoom)
     ->MinTime(kMinTime);
 
 // Keeps each run's time per pixel, keyed by its name without the run options.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public orvex::bench::PlainConsoleReporter {
 public:
     std::map<std::string, double> nsPerPixel;
 
@@ -254,7 +256,7 @@ public:
             name = name.substr(0, name.find("/min_time"));
             nsPerPixel[name] = run.real_accumulated_time * 1e9 / double(run.iterations) / px->second.value;
         }
-        ConsoleReporter::ReportRuns(runs);
+        PlainConsoleReporter::ReportRuns(runs);
     }
 };
 
