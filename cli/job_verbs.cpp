@@ -73,7 +73,7 @@ int followJob(Driver& d, StatusLines& lines, int ms) {
         // Idle again with no completion report: give the report a moment.
         if (running && c->zt == zt::ztide && ++idleTurns > 300) {
             result = 1;
-            text = "the job ended without a completion report";
+            text = "the job ended before it was complete (stopped on the machine or by another application)";
             return true;
         }
         return false;

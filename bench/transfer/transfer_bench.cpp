@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "app/app.h"
+#include "bench/plain_output.h"
 #include "platform/fakes/fake_network.h"
 #include "platform/fakes/recording_device.h"
 #include "platform/posix/posix_udp.h"
@@ -182,7 +184,7 @@ void BM_download(benchmark::State& st) {
 
 BENCHMARK(BM_download)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Recorder : public benchmark::ConsoleReporter {
+class Recorder : public orvex::bench::PlainConsoleReporter {
 public:
     std::map<std::string, double> rate;
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -191,7 +193,7 @@ public:
             const auto it = r.counters.find("KB_per_s");
             if (it != r.counters.end()) rate[r.run_name.args] = it->second.value;
         }
-        ConsoleReporter::ReportRuns(runs);
+        PlainConsoleReporter::ReportRuns(runs);
     }
 };
 

@@ -1,5 +1,7 @@
 // G-code drawings becoming items on the work area: a file from the picker
 // or a sample of the library's G-code page.
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app.h"

@@ -13,7 +13,6 @@ namespace {
 const Text kReplaceJob{"正在雕刻中，是否停止当前雕刻，开始新的雕刻",
                        "In the process of engraving, whether to stop the current engraving and start a new engraving"};
 const Text kParamsOnly{"空白内容，只下载雕刻参数", "White space,Download only engraving parameters"};
-
 const Text kSizeChanged{"尺寸发生变化，更新位置预览", "Size changes, update preview position"};
 
 bool paused(std::uint8_t s) { return s == zt::ztzxpauseing || s == zt::ztlxpauseing; }

@@ -325,8 +325,10 @@ void F::centertpbtn() {
 void F::findpo() {
     showitems();
     const bool ok = cminmax();
-    maxxtext.setText(formatPlain(maxmmx));
-    maxytext.setText(formatPlain(maxmmy));
+    // Sizes are whole points of 0.1 mm: one decimal is exact, and it hides
+    // the float's rounding (25.800001).
+    maxxtext.setText(formatTenths(maxmmx, true));
+    maxytext.setText(formatTenths(maxmmy, true));
     if (ok && hooks.refreshpreview) hooks.refreshpreview();
 }
 

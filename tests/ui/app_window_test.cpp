@@ -318,7 +318,7 @@ TEST(AppWindow, WorkScreenShowsWhileDkIsVisibleAndItsArrowGoesBack) {
     EXPECT_EQ(h.item("backArrow")->property("source").toString(), QStringLiteral("backred"));
     app.u.setNowonline(true);
     EXPECT_EQ(h.item("backArrow")->property("source").toString(), QStringLiteral("backgreen"));
-    h.screenshot(QStringLiteral("work.png"));
+    h.screenshot(QStringLiteral("work-empty.png"));
 
     h.click("backArrow");
     h.driver->runFrame();

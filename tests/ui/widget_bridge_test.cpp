@@ -209,3 +209,42 @@ TEST(WidgetBridge, LanguageFollowsTheController) {
     EXPECT_EQ(b.bridge.language(), 1);
     EXPECT_EQ(changed.count(), 1);
 }
+
+TEST(WidgetBridge, DragCallsReachOnlyAnItemThatIsBeingDragged) {
+    Bridged b;
+    App& app = b.app();
+    auto pic = makePicture(20, 20, PixelLayout::RGBA32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) pic->pixel(x, y)[3] = 255;  // black, opaque
+    tp* t = app.f.loadtp(pic, true, true, false);
+    ASSERT_NE(t, nullptr);
+    const QString prefix = QString::fromStdString(t->widgetPrefix);
+    const int x0 = t->posx, y0 = t->posy;
+
+    // A move or an end without a begin, or a begin on no item, moves nothing.
+    b.bridge.dragMove(300, 300);
+    b.bridge.dragEnd();
+    b.bridge.dragBegin(QStringLiteral("tp.99."), 0, 0);
+    b.bridge.dragMove(300, 300);
+    EXPECT_EQ(t->posx, x0);
+    EXPECT_EQ(t->posy, y0);
+
+    b.bridge.itemDown(prefix);
+    b.bridge.dragBegin(prefix, x0 + 5, y0 + 5);
+    b.bridge.dragMove(x0 + 105.4, y0 + 55.6);
+    b.bridge.dragEnd();
+    b.bridge.itemUp(prefix);
+    EXPECT_EQ(t->posx, x0 + 100);
+    EXPECT_EQ(t->posy, y0 + 51);
+    EXPECT_EQ(app.f.nowtp, t);
+    EXPECT_DOUBLE_EQ(b.get((t->widgetPrefix + "tram").c_str())->x(), t->posx);
+    EXPECT_DOUBLE_EQ(b.get((t->widgetPrefix + "tram").c_str())->y(), -t->posy) << "anchored: y upward";
+
+    // Once the context is gone, pointer calls are ignored.
+    b.bridge.detach();
+    b.bridge.itemDown(prefix);
+    b.bridge.dragBegin(prefix, 0, 0);
+    b.bridge.dragMove(1, 1);
+    b.bridge.dragEnd();
+    EXPECT_EQ(t->posx, x0 + 100);
+}

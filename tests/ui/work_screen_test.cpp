@@ -510,6 +510,17 @@ TEST(WorkScreen, SampleLibraryShowsThePackagedSamplesAndPutsOneOnTheWorkArea) {
     EXPECT_FALSE(w.h.shown("sampleLibrary"));
     ASSERT_EQ(app.f.listtp.size(), 1u);
     EXPECT_TRUE(w.h.shown(("item:" + app.f.listtp.front()->widgetPrefix).c_str()));
+
+    // The drawing goes on the work area as a G-code item.
+    w.h.click("sckbtn");
+    w.h.click("sckgcbtn");
+    w.h.render();
+    w.h.click("sample:sckgc.0.");
+    w.h.render();
+    ASSERT_EQ(app.f.listtp.size(), 2u);
+    const tp& drawn = *app.f.listtp.back();
+    EXPECT_TRUE(drawn.isgc);
+    EXPECT_TRUE(w.h.shown(("item:" + drawn.widgetPrefix).c_str()));
 }
 
 TEST(WorkScreen, FirmwarePanelFollowsTheCoreTextsAndButtons) {
@@ -554,6 +565,7 @@ TEST(WorkScreen, WaitNoticeShowsItIsBusyUntilItsOwnerClosesIt) {
     app.m.open("Please wait", 0, 0);
     w.h.render();
     EXPECT_TRUE(w.h.shown("waitSpinner"));
+    w.h.screenshot(QStringLiteral("wait.png"));
     QTest::keyClick(&w.h.window(), Qt::Key_Escape);
     w.h.driver->runFrame();
     EXPECT_TRUE(w.h.shown("messageBox")) << "the back key cannot close a wait";
@@ -627,4 +639,30 @@ TEST(WorkScreen, OfflineJobShowsTheWaitNoticeThenTheDownloadAndEngravingProgress
     EXPECT_EQ(h.item("stateIcon")->property("source").toString(),
               QString::fromStdString(app.widgets.get<Image>("nowztpic").source()));
     EXPECT_TRUE(h.shown("speedPanel"));
+}
+
+TEST(WorkScreen, MoreMenuOffersTheMachineCommandsTheCoreHasAndFollowsTheirPlaces) {
+    OnWorkScreen w;
+    ASSERT_TRUE(w.open());
+    App& app = w.app();
+    int shutdowns = 0;
+    app.widgets.get<Button>("shutdownbtn").onPress = [&] { ++shutdowns; };
+    app.widgets.get<Button>("fanbtn");
+    app.widgets.get<Button>("batnobtn");
+    app.widgets.get<Button>("laserqbtn").setVisible(false);
+    w.h.click("mycdbtn");
+    w.h.render();
+    ASSERT_TRUE(w.h.shown("mycd"));
+    EXPECT_TRUE(w.h.shown("shutdownbtn"));
+    EXPECT_FALSE(w.h.shown("laserqbtn")) << "a command the core hides is not shown";
+    w.h.click("shutdownbtn");
+    EXPECT_EQ(shutdowns, 1);
+
+    // Q1 has a battery switch and no fan button; the others the reverse.
+    app.f.readconfig(1);
+    EXPECT_TRUE(w.h.shown("batnobtn"));
+    EXPECT_FALSE(w.h.shown("fanbtn"));
+    app.f.readconfig(7);
+    EXPECT_FALSE(w.h.shown("batnobtn"));
+    EXPECT_TRUE(w.h.shown("fanbtn"));
 }

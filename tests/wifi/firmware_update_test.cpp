@@ -1,9 +1,8 @@
 // The firmware update against a hand-written machine on the fake network:
 // the image the user picks, the announcement, the progress panel, the
 // machine's outcome, no answer, cancelling and closing the panel.
-#include <map>
-
 #include "job_fixture.h"
+#include "platform/fakes/fake_media.h"
 
 using namespace orvex;
 using namespace orvex::testing;
@@ -28,36 +27,11 @@ Bytes firmware(std::size_t n, std::uint8_t first = 0xE9) {
     return b;
 }
 
-// A file picker that hands over the file the test chose.
-class PickedFile final : public MediaPicker {
-public:
-    std::map<std::string, Bytes> files;
-    std::optional<std::string> choice;  // nothing: the user cancels
-    std::vector<std::string> mimes;
-    MediaPermission perm = MediaPermission::Granted;
-    bool grant = true;
-
-    MediaPermission permission(MediaRight) override { return perm; }
-    void requestPermission(MediaRight, Done granted) override { granted(grant); }
-    void pickImage(const std::string&, const std::string&, PathAnswer answer) override { answer(std::nullopt); }
-    bool filePickerBusy() override { return false; }
-    void pickFile(const std::string& mime, PathAnswer answer) override {
-        mimes.push_back(mime);
-        answer(choice);
-    }
-    std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes) override {
-        auto it = files.find(path);
-        if (it == files.end() || it->second.size() > maxBytes) return std::nullopt;
-        return it->second;
-    }
-    void saveToAlbum(const Bytes&, const std::string&, const std::string&, Done saved) override { saved(false); }
-};
-
 class Firmware : public LinkTest {
 protected:
     static constexpr Endpoint kMachine{0xC0A80177, 3333};
     static constexpr std::uint32_t kId = q1id(0x77);
-    PickedFile media;
+    FakeMedia media;
     Desc old;
 
     void SetUp() override {
@@ -70,16 +44,23 @@ protected:
         old.pcbversion = 1;
         old.version = 2;  // older than a Q1 expects
         media.files["fw.bin"] = firmware(100001);
-        media.choice = "fw.bin";
     }
-    // The machine is found, the user is offered the update and accepts it.
-    void acceptOffer() {
-        findreply(kId, kMachine, old);
+    // The machine is found and the user is offered the update and accepts it.
+    void accept(const Desc& d) {
+        findreply(kId, kMachine, d);
         app->u.selectclient(kId);
         ASSERT_TRUE(app->m.isopen);
         ASSERT_EQ(app->m.text.text(), "Machine firmware needs to be updated");
         h.fake.net.sent.clear();
         app->m.ok.press();
+    }
+    // ... and picks this file (nothing: cancels the picker).
+    void acceptOffer(std::optional<std::string> file = "fw.bin", const Desc* d = nullptr) {
+        accept(d ? *d : old);
+        ASSERT_EQ(media.picks.size(), 1u) << "the file picker is open";
+        EXPECT_FALSE(media.picks.front().gallery);
+        EXPECT_EQ(media.picks.front().mime, "application/octet-stream");
+        media.answer(std::move(file));
     }
     std::vector<Bytes> sent(std::uint8_t code) const {
         std::vector<Bytes> out;
@@ -105,7 +86,6 @@ protected:
 
 TEST_F(Firmware, AcceptingTheOfferAnnouncesThePickedImage) {
     acceptOffer();
-    EXPECT_EQ(media.mimes, std::vector<std::string>{"application/octet-stream"});
     const auto s = sent(o::intota);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(h.fake.net.sent.back().to, kMachine);
@@ -145,10 +125,7 @@ TEST_F(Firmware, AnImageThatCannotBeUsedIsRefusedWithTheLoadFailure) {
     for (const Case& c : cases) {
         media.files.clear();
         if (c.file) media.files["fw.bin"] = *c.file;
-        findreply(kId, kMachine, c.machine);
-        app->u.selectclient(kId);
-        h.fake.net.sent.clear();
-        app->m.ok.press();
+        acceptOffer("fw.bin", &c.machine);
         EXPECT_TRUE(app->m.isopen) << c.what;
         EXPECT_EQ(app->m.text.text(), kLoadFailed) << c.what;
         EXPECT_FALSE(app->m.no.visible());
@@ -163,20 +140,22 @@ TEST_F(Firmware, AnImageThatCannotBeUsedIsRefusedWithTheLoadFailure) {
 }
 
 TEST_F(Firmware, PickingNothingChangesNothing) {
-    media.choice.reset();
-    acceptOffer();
+    acceptOffer(std::nullopt);
     EXPECT_FALSE(app->m.isopen);
     EXPECT_FALSE(panel());
     EXPECT_TRUE(sent(o::intota).empty());
 }
 
 TEST_F(Firmware, FileAccessIsAskedForFirstAndARefusalIsALoadFailure) {
-    media.perm = MediaPermission::MustAsk;
+    media.permissions[MediaRight::ReadFiles] = MediaPermission::MustAsk;
     acceptOffer();
+    EXPECT_EQ(media.requested, std::vector<MediaRight>{MediaRight::ReadFiles});
     EXPECT_EQ(sent(o::intota).size(), 1u);
     app->u.endota(false);
-    media.grant = false;
-    acceptOffer();
+    media.permissions[MediaRight::ReadFiles] = MediaPermission::MustAsk;
+    media.grantOnRequest = false;
+    accept(old);
+    EXPECT_TRUE(media.picks.empty()) << "no picker without the right";
     EXPECT_EQ(app->m.text.text(), kLoadFailed);
 }
 

@@ -12,8 +12,9 @@ Sheet {
     title: cn ? "更多" : "More"
     maxHeight: 380
 
-    SectionTitle { text: menu.cn ? "机器" : "Machine" }
+    SectionTitle { text: menu.cn ? "机器" : "Machine"; visible: machine.implicitHeight > 0 }
     Flow {
+        id: machine
         width: parent.width
         spacing: 6
         CoreButton { widgetName: "shutdownbtn"; icon: "power"; label: menu.cn ? "关机" : "Shut down"; danger: true }
@@ -37,8 +38,9 @@ Sheet {
         CoreButton { widgetName: "findbtn"; icon: "centre"; label: menu.cn ? "校准中心点" : "Calibrate centre" }
         CoreButton { widgetName: "settingbtn"; icon: "settings"; label: menu.cn ? "机器设置" : "Settings" }
     }
-    SectionTitle { text: menu.cn ? "激光指示" : "Laser pointer" }
+    SectionTitle { text: menu.cn ? "激光指示" : "Laser pointer"; visible: pointer.implicitHeight > 0 }
     Flow {
+        id: pointer
         width: parent.width
         spacing: 6
         CoreButton { widgetName: "lasercbtn"; label: menu.cn ? "关闭" : "Off" }
@@ -46,8 +48,9 @@ Sheet {
         CoreButton { widgetName: "laserzbtn"; icon: "laser"; label: menu.cn ? "中光" : "Medium" }
         CoreButton { widgetName: "laserqbtn"; icon: "laser"; label: menu.cn ? "强光" : "Strong" }
     }
-    SectionTitle { text: menu.cn ? "应用" : "App" }
+    SectionTitle { text: menu.cn ? "应用" : "App"; visible: app.implicitHeight > 0 }
     Flow {
+        id: app
         width: parent.width
         spacing: 6
         CoreButton { widgetName: "fullscreenbtn"; icon: "fullscreen"; label: menu.cn ? "全屏" : "Full screen" }
