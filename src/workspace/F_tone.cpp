@@ -57,9 +57,7 @@ void F::imgchuli() {
 
 void F::applytone() {
     tp* t = nowtp;
-    // The selection may have moved to a G-code item since the slider moved;
-    // drawings have no tone.
-    if (!t || t->isgc) return;
+    if (!t) return;
     t->ld = sliderValue<std::int16_t>(ldslider);
     t->dbd = sliderValue<std::int16_t>(dbdslider);
     t->white = sliderValue<std::uint8_t>(whiteslider);

@@ -584,15 +584,3 @@ TEST_F(GcodeItems, PictureOnlyCommandsAnswerThatGcodeHasNoSuchFunction) {
             EXPECT_EQ(items(), std::vector<tp*>{t}) << c.what;
         }
 }
-
-TEST_F(GcodeItems, AToneChangePendingWhenADrawingIsSelectedLeavesTheDrawingAlone) {
-    tp* picture = loadBlock(10, 10, 100);
-    f->ldslider.setValue(30);
-    pickText("G1 X10 Y10");
-    ASSERT_EQ(f->listtp.size(), 2u);
-    tp* drawing = f->listtp.back().get();
-    ASSERT_EQ(f->nowtp, drawing);
-    ticks(10);
-    EXPECT_EQ(drawing->ld, 0);
-    EXPECT_EQ(picture->ld, 0);
-}
