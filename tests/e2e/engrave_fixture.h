@@ -70,21 +70,7 @@ protected:
     // Starts the application on lossy sockets (after startMachine).
     void startLossyApp(double lossPct, double dupPct) {
         lossy = std::make_unique<LossySockets>(sockets, lossPct, dupPct);
-        prefs.setInt("language", 2);
-        prefs.setInt("autoconnect", 2);
-        prefs.setString("probeaddrs", "127.0.0.1:" + std::to_string(machine->localEndpoint().port));
-        Services s;
-        s.prefs = &prefs;
-        s.udp = lossy.get();
-        s.net = &interfaces;
-        s.random = &random;
-        s.vibrator = &vibrator;
-        s.sound = &sound;
-        s.screen = &screen;
-        s.lifecycle = &lifecycle;
-        app = std::make_unique<App>(s);
-        app->start();
-        ASSERT_NE(app->u.socket(), nullptr);
+        startApp(2, lossy.get());
     }
     // Both sides move on in 10 ms steps: a frame, the app's timers, the
     // machine, then whatever the machine sent is answered at once.

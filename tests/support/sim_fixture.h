@@ -42,14 +42,15 @@ protected:
         machine = std::make_unique<sim::SimMachine>(std::move(o), sockets);
         ASSERT_TRUE(machine->open());
     }
-    void startApp(int autoconnect = 2) {
+    // `udp` replaces the plain loopback sockets (a lossy wrapper, say).
+    void startApp(int autoconnect = 2, UdpSocketFactory* udp = nullptr) {
         ASSERT_TRUE(machine) << "start the machine first";
         prefs.setInt("language", 2);
         prefs.setInt("autoconnect", autoconnect);
         prefs.setString("probeaddrs", "127.0.0.1:" + std::to_string(machine->localEndpoint().port));
         Services s;
         s.prefs = &prefs;
-        s.udp = &sockets;
+        s.udp = udp ? udp : &sockets;
         s.net = &interfaces;
         s.random = &random;
         s.vibrator = &vibrator;
