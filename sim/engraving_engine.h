@@ -54,6 +54,9 @@ private:
     enum class Kind { Online, Download, Stored };
 
     struct Job {
+        // Spelled out: clang cannot see the implicit one from inside this
+        // class, and std::optional<Job> asks there.
+        Job() {}
         Kind kind = Kind::Online;
         int number = 0;
         std::uint8_t mode = 0;
