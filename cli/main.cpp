@@ -1,5 +1,6 @@
 // orvex-cli: the application's core behind a command line.
 #include <iostream>
+#include <string>
 
 #include "cli/args.h"
 #include "cli/driver.h"
@@ -7,6 +8,10 @@
 
 int main(int argc, char** argv) {
     using namespace orvex::cli;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
+        std::cout << usage();
+        return 0;
+    }
     std::string error;
     const auto args = parseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!args) {
