@@ -27,9 +27,16 @@ orvex_install_deps() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# orvex_build DIR [cmake options...]
+# orvex_build DIR [cmake options...] [-- targets...]
 orvex_build() {
   local dir="$1"; shift
-  cmake -S "$ORVEX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(orvex_jobs)"
+  local opts=() targets=()
+  while [[ $# -gt 0 && "$1" != "--" ]]; do opts+=("$1"); shift; done
+  [[ "${1:-}" == "--" ]] && { shift; targets=("$@"); }
+  cmake -S "$ORVEX_ROOT" -B "$dir" -G Ninja "${opts[@]}" >/dev/null
+  if [[ ${#targets[@]} -gt 0 ]]; then
+    cmake --build "$dir" -j "$(orvex_jobs)" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$(orvex_jobs)"
+  fi
 }
