@@ -111,32 +111,47 @@ private:
 
 enum class Wire { TestNetwork, Loopback };
 
-class ForeignMachineTest : public ::testing::TestWithParam<Wire> {};
-
-TEST_P(ForeignMachineTest, IsDiscoveredConnectedAndItsStatusShown) {
+// The application and the foreign machine on the wire under test.
+class ForeignMachineTest : public ::testing::TestWithParam<Wire> {
+protected:
     AppHarness h;
     PosixUdpFactory loopbackSockets;
-    UdpSocketFactory& sockets = GetParam() == Wire::Loopback ? static_cast<UdpSocketFactory&>(loopbackSockets)
-                                                               : static_cast<UdpSocketFactory&>(h.fake.net);
-    // On loopback the system picks a free port.
-    ForeignMachine m(sockets.create(), {0x7F000001, std::uint16_t(GetParam() == Wire::Loopback ? 0 : 4444)});
-    ASSERT_TRUE(m.bound);
-    const Endpoint at = m.endpoint();
-    h.fake.prefs.setInt("autoconnect", 2);
-    h.fake.prefs.setString("probeaddrs", "127.0.0.1:" + std::to_string(at.port));
-    Services services = h.fake.services();
-    services.udp = &sockets;
-    // No interfaces: the probe address is the only way to the machine.
-    if (GetParam() == Wire::Loopback) h.fake.interfaces.interfaces.clear();
-    h.app = std::make_unique<App>(services);
-    App& app = *h.app;
-    app.start();
-    auto run = [&](int ms) {
+    std::unique_ptr<ForeignMachine> machine;
+    Endpoint at{};
+
+    UdpSocketFactory& sockets() {
+        return GetParam() == Wire::Loopback ? static_cast<UdpSocketFactory&>(loopbackSockets)
+                                            : static_cast<UdpSocketFactory&>(h.fake.net);
+    }
+    void SetUp() override {
+        // On loopback the system picks a free port.
+        machine = std::make_unique<ForeignMachine>(
+            sockets().create(), Endpoint{0x7F000001, std::uint16_t(GetParam() == Wire::Loopback ? 0 : 4444)});
+        ASSERT_TRUE(machine->bound);
+        at = machine->endpoint();
+        h.fake.prefs.setInt("autoconnect", 2);
+        h.fake.prefs.setString("probeaddrs", "127.0.0.1:" + std::to_string(at.port));
+        Services services = h.fake.services();
+        services.udp = &sockets();
+        // No interfaces: the probe address is the only way to the machine.
+        if (GetParam() == Wire::Loopback) h.fake.interfaces.interfaces.clear();
+        h.app = std::make_unique<App>(services);
+        h.app->start();
+    }
+    // Both sides in 20 ms steps; the application answers as soon as datagrams wait.
+    void run(int ms) {
         for (int t = 0; t < ms; t += 20) {
-            app.advance(20);
-            m.serve();
+            h.app->advance(20);
+            h.app->frame({});
+            machine->serve();
+            h.app->u.drain();
         }
-    };
+    }
+};
+
+TEST_P(ForeignMachineTest, IsDiscoveredConnectedAndItsStatusShown) {
+    App& app = *h.app;
+    ForeignMachine& m = *machine;
     run(400);
     ASSERT_EQ(app.u.listclient.size(), 1u);
     const std::string p = "client." + std::to_string(m.id) + ".";
@@ -169,28 +184,8 @@ TEST_P(ForeignMachineTest, IsDiscoveredConnectedAndItsStatusShown) {
 }
 
 TEST_P(ForeignMachineTest, DownloadsAnOfflineJobWhoseBlocksDecodeWithEveryChecksumRight) {
-    AppHarness h;
-    PosixUdpFactory loopbackSockets;
-    UdpSocketFactory& sockets = GetParam() == Wire::Loopback ? static_cast<UdpSocketFactory&>(loopbackSockets)
-                                                               : static_cast<UdpSocketFactory&>(h.fake.net);
-    ForeignMachine m(sockets.create(), {0x7F000001, std::uint16_t(GetParam() == Wire::Loopback ? 0 : 4444)});
-    ASSERT_TRUE(m.bound);
-    h.fake.prefs.setInt("autoconnect", 2);
-    h.fake.prefs.setString("probeaddrs", "127.0.0.1:" + std::to_string(m.endpoint().port));
-    Services services = h.fake.services();
-    services.udp = &sockets;
-    if (GetParam() == Wire::Loopback) h.fake.interfaces.interfaces.clear();
-    h.app = std::make_unique<App>(services);
     App& app = *h.app;
-    app.start();
-    auto run = [&](int ms) {
-        for (int t = 0; t < ms; t += 20) {
-            app.advance(20);
-            app.frame({});
-            m.serve();
-            app.u.drain();
-        }
-    };
+    ForeignMachine& m = *machine;
     run(400);
     app.widgets.get<Button>("client." + std::to_string(m.id) + ".btn").press();
     run(200);
