@@ -60,7 +60,7 @@ Session findMachine(const Args& a) {
                 s.machine = c.get();
         return s.machine != nullptr;
     };
-    if (!s.driver->run(10000, lookup)) {
+    if (!s.driver->run(waitMs(a, 10000), lookup)) {
         if (!interrupted()) std::cerr << "orvex-cli: machine " << a.machine << " did not answer\n";
         s.exitCode = interrupted() ? 130 : 3;
     }
@@ -92,7 +92,7 @@ Session connectMachine(const Args& a) {
         s.exitCode = 5;
         return s;
     }
-    if (!s.driver->run(5000, [&] { return app.u.nowonline; })) {
+    if (!s.driver->run(waitMs(a, 5000), [&] { return app.u.nowonline; })) {
         if (!interrupted()) std::cerr << "orvex-cli: the machine did not answer the connect request\n";
         s.exitCode = interrupted() ? 130 : 3;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/link_texts.h"
 #include "app/udp.h"
 #include "protocol/frame.h"
 
@@ -10,7 +11,6 @@ namespace orvex {
 
 namespace {
 const Text kBusy{"网络繁忙,发送失败", "The network is busy and the sending failed"};
-const Text kOtaNoAnswer{"初始化升级未响应,无法升级", "Initialization upgrade not responding,unable to upgrade"};
 const Text kDisconnected{"已断开", "Disconnected"};
 const Text kPoweredOff{"连接失败，机器已关机", "Connection failed, the machine has been shut down"};
 const Text kNoAnswer{"连接失败，可能机器已关机或信号太差",

@@ -34,6 +34,9 @@ void udp::selectclient(std::uint32_t id) {
     const std::uint16_t want = m::version(c->model);
     if (c->version < want) {
         otaip = c->ip;
+        // The update is for this machine: no automatic connection to another
+        // may change the target behind the question.
+        autoadd = false;
         app_.m.open(tr(kFirmwareOld), 2, 4);
         return;
     }

@@ -126,7 +126,10 @@ void udp::sendProbe(std::uint8_t probe) {
 }
 
 void udp::discoveryStep() {
-    if (boadiplen == 0) {
+    // Rebuilding the list abandons every pending request; during a firmware
+    // update that would drop its start unseen and leave the panel waiting.
+    const bool updating = otaing != 0;
+    if (boadiplen == 0 && !updating) {
         const bool rescan = find0ipinterval;
         find0ipinterval = !find0ipinterval;
         if (probeip.empty()) {
@@ -145,7 +148,7 @@ void udp::discoveryStep() {
     findclient();
     if (dk.visible()) return;
     finderr += 1;
-    if (finderr > 5) {
+    if (finderr > 5 && !updating) {
         intfind(false, 1);
         setzttext(kRefresh, false, 40);
         if (listclient.empty()) findtstext.setText(tr(kLongTime));

@@ -59,7 +59,8 @@ std::uint16_t udp::onMachineRequest(std::uint8_t code, const std::uint8_t* data,
             answer[0] = o::intota;
             if (len < 12) return headerlen;
             answer[11] = data[11];
-            if (!repeat && hooks.firmwareOutcome) hooks.firmwareOutcome(data[11]);
+            // Only the machine being updated reports its outcome.
+            if (!repeat && from == otaip && hooks.firmwareOutcome) hooks.firmwareOutcome(data[11]);
             return 12;
         case o::fac:
             if (!repeat) onMachineEvent(data, len);

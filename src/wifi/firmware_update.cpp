@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/link_texts.h"
 #include "app/udp.h"
 #include "job/cotabuf.h"
 #include "protocol/bytes.h"
@@ -50,9 +51,12 @@ void udp::intota() {
 }
 
 void udp::intota(const std::optional<std::vector<std::uint8_t>>& file, const std::string& name) {
-    // The machine the update was offered for; a front end that connects
-    // first updates the connected one.
-    const client* c = selectedclient ? selectedclient : nowclient;
+    // The image is checked against the machine it is sent to; a front end
+    // that names no listed endpoint updates the selected or connected one.
+    const client* c = nullptr;
+    for (const auto& k : listclient)
+        if (k->ip == otaip) c = k.get();
+    if (!c) c = selectedclient ? selectedclient : nowclient;
     JobImage& im = app_.f.image;
     const CotaStatus s = file && c ? cotabuf(im, c->model, c->pcbversion, *file, name) : CotaStatus::nofile;
     if (s != CotaStatus::ok) {
@@ -80,7 +84,12 @@ void udp::intota(const std::optional<std::vector<std::uint8_t>>& file, const std
     wr24(udpsbuf.data() + 12, std::uint32_t(im.allsmalllength4k));
     wr32(udpsbuf.data() + 15, im.crcota);
     udpslen = 19;
-    replysend(otaip);
+    if (!replysend(otaip)) {
+        // Nothing went out: say so rather than wait on the panel for ever.
+        w.get<Label>("progresstext").setText(tr(kOtaNoAnswer));
+        progressok.setVisible(true);
+        progressno.setVisible(false);
+    }
 }
 
 void udp::showFirmwareProgress() {

@@ -217,8 +217,7 @@ void udp::downloadParamsOnly() {
         b[18] = std::uint8_t(f.cutA);
         b[19] = std::uint8_t(f.cutpwm);
         udpslen = 20;
-        replysend(nowclient->ip);
-        setzttext(kParamsOnly, false, 60);
+        if (replysend(nowclient->ip)) setzttext(kParamsOnly, false, 60);
     }
     tsdisconnect();
 }

@@ -33,8 +33,7 @@ void udp::liveParamStep() {
     wr16(b + 16, std::uint32_t(f.pointtime));
     wr16(b + 18, std::uint32_t(f.cuttime));
     udpslen = 20;
-    replysend(nowclient->ip);
-    setzttext(kUpdating, false, 60);
+    if (replysend(nowclient->ip)) setzttext(kUpdating, false, 60);
 }
 
 }  // namespace orvex

@@ -191,6 +191,7 @@ TEST_F(Dispatch, DataRequestsGoToTheTransferEvenWhenRepeated) {
 TEST_F(Dispatch, FirmwareOutcomeIsEchoedAndHandedOnOnce) {
     std::vector<int> outcomes;
     app->u.hooks.firmwareOutcome = [&](std::uint8_t b) { outcomes.push_back(b); };
+    app->u.otaip = kM1;
     const auto d = frame(0x92, q1id(3), 901, {1});
     deliver(kM1, d);
     deliver(kM1, d);
@@ -198,6 +199,17 @@ TEST_F(Dispatch, FirmwareOutcomeIsEchoedAndHandedOnOnce) {
     EXPECT_EQ(lastAnswer().bytes.size(), 12u);
     EXPECT_EQ(lastAnswer().bytes[0], 0xD2);
     EXPECT_EQ(lastAnswer().bytes[11], 1);
+}
+
+TEST_F(Dispatch, AFirmwareOutcomeFromAnyoneButTheUpdatedMachineIsOnlyAnswered) {
+    std::vector<int> outcomes;
+    app->u.hooks.firmwareOutcome = [&](std::uint8_t b) { outcomes.push_back(b); };
+    app->u.otaip = kM1;
+    const Endpoint stranger{kM1.addr + 1, kM1.port};
+    deliver(stranger, frame(0x92, q1id(9), 902, {1}));
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(lastAnswer().to, stranger);
+    EXPECT_EQ(lastAnswer().bytes[0], 0xD2);
 }
 
 TEST_F(Dispatch, UnknownRequestIsAcknowledgedBare) {

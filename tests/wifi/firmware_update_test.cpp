@@ -281,3 +281,48 @@ TEST_F(Firmware, ClosingAfterSuccessFindsMachinesAfreshButAfterFailureKeepsThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Firmware, AnAutomaticConnectionCannotChangeTheTargetWhileTheFileIsPicked) {
+    // The machine connected last is another one, which turns up meanwhile.
+    app->u.autoconnect.setValueWithoutNotify(0);
+    app->u.lastid = std::int32_t(q1id(0x78));
+    accept(old);
+    ASSERT_EQ(media.picks.size(), 1u);
+    Desc current = old;
+    current.version = 3;
+    const Endpoint other{0xC0A80178, 3333};
+    findreply(q1id(0x78), other, current);
+    EXPECT_EQ(app->u.nowclient, nullptr);
+    EXPECT_EQ(app->u.selectedclient->id, kId);
+    media.answer("fw.bin");
+    const auto s = sent(o::intota);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(h.fake.net.sent.back().to, kMachine);
+}
+
+TEST_F(Firmware, ASearchDuringTheUpdateDoesNotAbandonItsStart) {
+    acceptOffer();
+    ASSERT_EQ(app->u.otaing, 1);
+    app->u.finderr = 5;  // the next search cycle would rebuild the list
+    app->advance(3000);
+    EXPECT_EQ(panelText(), "Initialization upgrade not responding,unable to upgrade");
+    EXPECT_TRUE(app->u.progressok.visible());
+}
+
+TEST_F(Firmware, AStartThatCannotBeSentIsReportedAtOnce) {
+    accept(old);
+    for (std::uint8_t code = 20; code < 28; ++code) {
+        app->u.udpsbuf[0] = code;
+        app->u.udpslen = 11;
+        ASSERT_TRUE(app->u.replysend(kMachine));
+    }
+    media.answer("fw.bin");
+    EXPECT_TRUE(sent(o::intota).empty());
+    EXPECT_EQ(panelText(), "Initialization upgrade not responding,unable to upgrade");
+    EXPECT_TRUE(app->u.progressok.visible());
+    EXPECT_FALSE(app->u.progressno.visible());
+}
+
+}  // namespace
