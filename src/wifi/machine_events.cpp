@@ -26,10 +26,11 @@ std::string joined(const std::uint8_t* p, int n) {
 }  // namespace
 
 void udp::onMachineEvent(const std::uint8_t* data, std::size_t len) {
-    if (!nowclient || pid != nowclient->id || len < 14) return;
-    const std::uint8_t group = data[11], letter = data[12], b13 = data[13];
+    if (!nowclient || pid != nowclient->id || len < 13) return;
+    // The calibration notice carries no data byte; the others read byte 13.
+    const std::uint8_t group = data[11], letter = data[12], b13 = len > 13 ? data[13] : 0;
     if (group == 1 && letter == 's') {
-        if (b13 != 1 && b13 != 2) return;
+        if (len < 14 || (b13 != 1 && b13 != 2)) return;
         setzttext(b13 == 2 ? kTurnedOff : kRestarting, false, 100);
         setNowonline(false);
         clearreply();

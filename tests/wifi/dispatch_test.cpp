@@ -277,6 +277,12 @@ TEST_F(Dispatch, MachineEventTexts) {
          "Due to unexpected power failure and other reasons, it will take a long time to calibrate the center origin "
          "this time",
          60},
+        {{6, 't'},  // the notice carries no data byte
+         "Due to unexpected power failure and other reasons, it will take a long time to calibrate the center origin "
+         "this time",
+         60},
+        {{1, 'h'}, "", 0},
+        {{1, 's'}, "", 0},
         {{6, 'e', 3, 4, 5, 6, 7, 0, 9, 10, 11, 12}, "error *\nerror code:3-4-5-6-7 0-9-10-11-12", 300},
         {{6, 'e', 0, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "error *\nerror code:0-4-5-6-7 8-9-10-11-12", 300},
         {{6, 'e', 0, 4, 5, 6, 7, 0, 9, 10, 11, 12}, "", 0},
