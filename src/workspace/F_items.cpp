@@ -390,24 +390,22 @@ void F::setxsline() {
     xslineright.setSize(1, 2 * cy);
     xslinedown.setPos(0, 1 - 2 * cy);
     xslinedown.setSize(2 * cx, 1);
-    if (lastmodel >= 7 && lastmodel <= 10) {
-        xskuangup.setPos(0, -145);
-        xskuangup.setSize(525, 1);
-        xskuangdown.setPos(0, -545);
-        xskuangdown.setSize(525, 1);
-        xskuangleft.setPos(0, -145);
-        xskuangleft.setSize(0, 400);
-        xskuangright.setPos(525, -145);
-        xskuangright.setSize(1, 400);
-    } else {
-        xskuangup.setPos(155, -345);
-        xskuangup.setSize(500, 1);
-        xskuangdown.setPos(155, -845);
-        xskuangdown.setSize(500, 1);
-        xskuangleft.setPos(155, -345);
-        xskuangleft.setSize(1, 500);
-        xskuangright.setPos(655, -345);
-        xskuangright.setSize(1, 500);
+    // The guide rectangle's sides: position and size, for the small-range
+    // models and for the others.
+    struct Side {
+        double x, y, w, h;
+    };
+    struct Guide {
+        Side up, down, left, right;
+    };
+    static constexpr Guide small{{0, -145, 525, 1}, {0, -545, 525, 1}, {0, -145, 0, 400}, {525, -145, 1, 400}};
+    static constexpr Guide large{{155, -345, 500, 1}, {155, -845, 500, 1}, {155, -345, 1, 500}, {655, -345, 1, 500}};
+    const Guide& g = lastmodel >= 7 && lastmodel <= 10 ? small : large;
+    const std::pair<Rect*, const Side*> sides[] = {
+        {&xskuangup, &g.up}, {&xskuangdown, &g.down}, {&xskuangleft, &g.left}, {&xskuangright, &g.right}};
+    for (const auto& [r, side] : sides) {
+        r->setPos(side->x, side->y);
+        r->setSize(side->w, side->h);
     }
 }
 

@@ -3,26 +3,13 @@
 #include <cstdlib>
 
 #include "platform/posix/png_jpeg_codec.h"
+#include "support/test_pictures.h"
 
 using namespace orvex;
+using orvex::testing::cut;
+using orvex::testing::gradient;
+using orvex::testing::spoil;
 
-namespace {
-// A picture whose pixels differ by position, so flips and swaps show.
-Picture gradient(int w, int h, PixelLayout layout) {
-    Picture p(w, h, layout);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* px = p.pixel(x, y);
-            px[0] = std::uint8_t(x * 7);
-            if (p.channels() >= 3) {
-                px[1] = std::uint8_t(y * 5);
-                px[2] = std::uint8_t(x + y);
-            }
-            if (p.channels() == 4) px[3] = std::uint8_t((x * 3 + y) % 256);
-        }
-    return p;
-}
-}  // namespace
 
 TEST(PngJpegCodec, PngRoundTripKeepsEveryPixelAndTheBottomRowFirst) {
     PngJpegCodec codec;
@@ -67,14 +54,6 @@ TEST(PngJpegCodec, BadInputIsRefusedWithItsReason) {
     const Picture src = gradient(40, 40, PixelLayout::RGB24);
     const auto png = codec.encodePng(src);
     const auto jpg = codec.encodeJpeg(src);
-    auto cut = [](std::vector<std::uint8_t> v, std::size_t n) {
-        v.resize(n);
-        return v;
-    };
-    auto spoil = [](std::vector<std::uint8_t> v) {
-        for (std::size_t i = v.size() / 3; i < v.size() * 2 / 3; ++i) v[i] ^= 0x5A;
-        return v;
-    };
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;

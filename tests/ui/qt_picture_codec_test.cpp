@@ -5,38 +5,12 @@
 
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/qt_picture_codec.h"
+#include "support/test_pictures.h"
 
 using namespace orvex;
-
-namespace {
-
-// Pixels that differ by position (and by opacity), so flips and channel
-// swaps show.
-Picture gradient(int w, int h, PixelLayout layout) {
-    Picture p(w, h, layout);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* px = p.pixel(x, y);
-            px[0] = std::uint8_t(x * 7);
-            if (p.channels() >= 3) {
-                px[1] = std::uint8_t(y * 5);
-                px[2] = std::uint8_t(x + y);
-            }
-            if (p.channels() == 4) px[3] = std::uint8_t(1 + (x * 3 + y) % 255);
-        }
-    return p;
-}
-
-std::vector<std::uint8_t> cut(std::vector<std::uint8_t> v, std::size_t n) {
-    v.resize(n);
-    return v;
-}
-std::vector<std::uint8_t> spoil(std::vector<std::uint8_t> v) {
-    for (std::size_t i = v.size() / 3; i < v.size() * 2 / 3; ++i) v[i] ^= 0x5A;
-    return v;
-}
-
-}  // namespace
+using orvex::testing::cut;
+using orvex::testing::gradient;
+using orvex::testing::spoil;
 
 TEST(QtPictureCodec, DecodesPngsPixelForPixelAsTheLibpngCodecDoes) {
     QtPictureCodec qt;
