@@ -666,3 +666,48 @@ TEST(WorkScreen, MoreMenuOffersTheMachineCommandsTheCoreHasAndFollowsTheirPlaces
     EXPECT_FALSE(w.h.shown("batnobtn"));
     EXPECT_TRUE(w.h.shown("fanbtn"));
 }
+
+TEST(WorkScreen, GcodeDrawingsShowEveryRunAsUnbrokenLinesWhenTheAreaIsShrunk) {
+    OnWorkScreen w;
+    ASSERT_TRUE(w.open());
+    App& app = w.app();
+    // A square of 40 mm with one diagonal: at zoom 1 the 102 mm range is
+    // shown a few hundred pixels wide, so each pixel covers several points.
+    tp* t = app.f.loadgcode("G0 X0 Y0\nG1 X40 Y0\nG1 X40 Y40\nG1 X0 Y40\nG1 X0 Y0\nG1 X40 Y40\n", true);
+    ASSERT_NE(t, nullptr);
+    app.f.showitems();
+    const QImage shot = w.h.render();
+    QQuickItem* runs = w.h.item(("runs:" + t->widgetPrefix).c_str());
+    ASSERT_NE(runs, nullptr);
+    EXPECT_TRUE(runs->property("active").toBool()) << "a G-code item draws lines";
+    EXPECT_TRUE(runs->isVisible()) << "shown while the item is smaller than its points";
+    QQuickItem* item = w.itemOf(*t);
+    ASSERT_NE(item, nullptr);
+    const QRect box = QRectF(item->mapToScene(QPointF(0, 0)), QSizeF(item->width(), item->height())).toRect();
+    ASSERT_LT(box.width(), t->width()) << "the area is shown smaller than its points";
+    // Along the diagonal every row of the shown box holds a pixel of the
+    // drawing's own colour: no gap, no faded trace.
+    const QColor ink(139, 95, 101);
+    int rowsWithInk = 0;
+    // (The selection frame's corner dots cover its two ends.)
+    for (int y = box.top() + 10; y <= box.bottom() - 10; ++y) {
+        bool found = false;
+        for (int x = box.left(); x <= box.right() && !found; ++x) found = shot.pixelColor(x, y) == ink;
+        rowsWithInk += found;
+    }
+    EXPECT_EQ(rowsWithInk, box.height() - 20);
+    // A picture item is drawn from its picture, not as lines.
+    tp* pic = placePicture(app, ell(60, 40), 700, 100);
+    ASSERT_NE(pic, nullptr);
+    w.h.render();
+    QQuickItem* picRuns = w.h.item(("runs:" + pic->widgetPrefix).c_str());
+    ASSERT_NE(picRuns, nullptr);
+    EXPECT_FALSE(picRuns->property("active").toBool());
+    // Zoomed in far enough, the picture itself shows every point.
+    app.f.viewslider.setValue(app.f.viewslider.maximum());
+    w.h.render();
+    // (The items' views are rebuilt when one is added: look it up again.)
+    runs = w.h.item(("runs:" + t->widgetPrefix).c_str());
+    ASSERT_NE(runs, nullptr);
+    EXPECT_FALSE(runs->isVisible());
+}

@@ -71,13 +71,14 @@ public:
     Q_INVOKABLE void dragMove(double x, double y);
     Q_INVOKABLE void dragEnd();
 
+    // The work-area item shown under a widget prefix, or null.
+    tp* itemOf(const QString& prefix);
+
 private:
     // Widgets of removed list entries leave no trace but the list's refresh:
     // re-read every adapter then.
     void revalidate();
     void pollPictures();
-
-    tp* itemOf(const QString& prefix);
 
     App* app_ = nullptr;
     bool dragging_ = false;

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "bridge/core_picture_item.h"
+#include "bridge/core_runs_item.h"
 
 namespace orvex {
 
@@ -111,7 +112,9 @@ void AppDriver::buildApp() {
 void AppDriver::registerTypes() {
     // Registration is process-wide; every driver asks, the first one counts.
     static const int pictureType = qmlRegisterType<CorePictureItem>("OrvexCore", 1, 0, "CorePicture");
+    static const int runsType = qmlRegisterType<CoreRunsItem>("OrvexCore", 1, 0, "CoreRuns");
     (void)pictureType;
+    (void)runsType;
 }
 
 bool AppDriver::load() {

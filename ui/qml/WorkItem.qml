@@ -26,6 +26,18 @@ Item {
         anchors.fill: parent
         adapter: item.img
         pixelated: item.px >= 1
+        visible: !runs.visible
+    }
+    // Zoomed in, every point is a pixel or more and the picture shows each
+    // run as it is; zoomed out, the runs are drawn as lines.
+    CoreRuns {
+        id: runs
+        objectName: "runs:" + item.prefix
+        visible: active && item.px < 1
+        anchors.fill: parent
+        bridge: W
+        prefix: item.prefix
+        adapter: item.img
     }
     Rectangle {
         objectName: "frame:" + item.prefix
