@@ -98,14 +98,11 @@ void ReleaseCheck::fetch() {
     const std::string site = app_.services.prefs->getString(updatesite_pref, "");
     const auto url = releaseFileUrl(site);
     if (!url || !app_.services.http) {
-        // Nothing to ask: no site, or a build without web access, says so; a
-        // site that is not a web address is a failed check.
+        // Nothing to ask. No site says so; a site that is not a web address,
+        // or a build without web access, is a failed check.
         finished_ = true;
         getversion = 0;
-        if (trimmed(site).empty() || !app_.services.http)
-            showResult(kNoSite);
-        else
-            showResult(kFailed);
+        showResult(trimmed(site).empty() ? kNoSite : kFailed);
         return;
     }
     requested_ = true;
