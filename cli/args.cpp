@@ -25,6 +25,7 @@ constexpr VerbInfo kVerbs[] = {
     {"preview", true, true, true},     {"pause", true, false, false},      {"resume", true, false, false},
     {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
     {"sd-delete", true, false, false}, {"firmware", true, true, false},
+    {"command", true, false, false},
 };
 
 const VerbInfo* findVerb(const std::string& v) {
@@ -63,6 +64,8 @@ std::string usage() {
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
+           "  orvex-cli command shutdown|restart|battery|fan|center|laser off|weak|medium|strong "
+           "--machine ID|HOST[:PORT]\n"
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
            "  (how long to wait for the machine) and --prefs FILE.\n"
            "  FILE: a PNG or JPEG picture, or G-code (.gcode, .nc, .txt); for firmware the machine's image.\n";
@@ -148,6 +151,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             if (!setting(j.cutPower, 0, 100, true, "a whole percentage 0..100")) return std::nullopt;
         } else if (o == "--cut-repeat" && verb->settings) {
             if (!setting(j.cutRepeat, 1, 10, true, "a number of passes 1..10")) return std::nullopt;
+        } else if (a.verb == "command" && !o.starts_with("--") && a.words.size() < 2) {
+            a.words.push_back(o);
         } else if (verb->file && !o.starts_with("--") && a.file.empty()) {
             a.file = o;
         } else {

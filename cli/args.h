@@ -22,6 +22,7 @@ struct Args {
     std::string machine;  // ID (0x.. or decimal) or HOST[:PORT]
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
+    std::vector<std::string> words;  // what `command` is to do: "fan", "laser weak" ...
     JobSettings job;
 };
 

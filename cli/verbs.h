@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "cli/args.h"
 
 namespace orvex::cli {
@@ -14,5 +18,9 @@ int sdDelete(const Args& a);
 // pause, resume and stop.
 int jobCommand(const Args& a);
 int firmware(const Args& a);
+// The machine's own commands; the button a command's words name, or nothing
+// with the reason in `error`.
+int machineCommand(const Args& a);
+std::optional<std::string> commandButton(const std::vector<std::string>& words, std::string& error);
 
 }  // namespace orvex::cli

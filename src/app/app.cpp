@@ -2,10 +2,13 @@
 
 namespace orvex {
 
-App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this) {
+App::App(Services s)
+    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    u.bindPreferences();
+    u.hooks.workAreaHome = [this] { f.scroll0(); };
 }
 
 App::~App() = default;
@@ -15,12 +18,15 @@ void App::start() {
     u.start();
     f.start();
     f.startworkspace();
+    // Not on a first run: the language chooser restarts the application.
+    if (!u.languagebox.visible()) release.start();
 }
 
 void App::frame(const FrameInput& in) {
     if (in.back) u.backKey();
     u.frameRatePolicy(in.touching);
     routines.run();
+    release.frame();
 }
 
 void App::re() { u.re(); }

@@ -8,9 +8,11 @@
 #include "app/F.h"
 #include "app/frame_routines.h"
 #include "app/msg.h"
+#include "app/release_check.h"
 #include "app/udp.h"
 #include "app/zd.h"
 #include "platform/services.h"
+#include "presets/dkcanshu.h"
 #include "platform/widgets.h"
 
 namespace orvex {
@@ -53,6 +55,8 @@ public:
     msg m;
     udp u;
     F f;
+    ReleaseCheck release;  // the version box and the check for a newer release
+    dkcanshu dkcan;        // the material presets panel
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/preference_hooks.h"
 #include "app/text.h"
 #include "platform/udp_socket.h"
 #include "platform/widgets.h"
@@ -111,6 +112,35 @@ public:
     void backfind();
     void quit();
     void laguagebtn(int l);
+
+    // --- machine buttons and the application's preferences
+    // (app/udp_machine_buttons.cpp, app/udp_preferences.cpp)
+    PreferenceHooks prefhooks;
+    void bindPreferences();
+    void shutdownbtn();
+    void restartbtn();
+    void batnobtn();
+    void fanbtn();
+    void findbtn();
+    void lasercbtn();
+    void laserrbtn();
+    void laserzbtn();
+    void laserqbtn();
+    void settingbtn();
+    // The one place a machine command chooses its link; true when it went out.
+    bool sendmcontrol(const std::uint8_t* payload, std::size_t n);
+    void mrnetchange();
+    void autoconnectchange();
+    void autoscreenchange();
+    void vibrationchange();
+    void vibrationtimechange();
+    void findallipchange();
+    void fullscreenbtn();
+    void resAPPsettingbtn();
+    void loadsms();
+    void shiyong();
+    // Texts of widgets that hold the language in their options.
+    void relanguage();
 
     // --- framing (receive side) and reliable send
     void intudp();

@@ -91,14 +91,16 @@ void udp::start() {
     if (screen && v != 0) screen->setOrientation(Orientation(v));
 
     language = prefs.getInt("language", 2);
+    relanguage();
 
     nowisudp = true;
     intudp();
     loadProbeAddrs(true);
     if (!app_.prefsSetAside.empty())
         setzttext(Text{"设置文件已损坏，已恢复默认设置", "The settings file was damaged; default settings are used"}, false, 300);
-    // The Bluetooth LE search starts here when it is the default network,
-    // once that link exists in this build.
+    // The Bluetooth LE search starts here when it is the default network.
+    if ((mrnet.value() == 2 || (mrnet.value() == 0 && lastmrnet == 1)) && prefhooks.startBleSearch)
+        prefhooks.startBleSearch();
 }
 
 void udp::laguagebtn(int l) {
@@ -161,7 +163,7 @@ void udp::backKey() {
         return;
     }
     if (app_.f.presetoj.visible()) {
-        app_.f.presetoj.setVisible(false);
+        app_.dkcan.close();
         return;
     }
     if (!dk.visible()) {

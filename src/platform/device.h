@@ -27,6 +27,8 @@ public:
     virtual void setSleepAllowed(bool allowed) = 0;
     virtual void setOrientation(Orientation o) = 0;
     virtual void setFullScreen(bool on) = 0;
+    // Whether the application fills the screen now.
+    virtual bool isFullScreen() const { return false; }
     virtual void setStatusBarVisible(bool visible) = 0;
 };
 

@@ -2,6 +2,7 @@
 // Everything the core reaches of the platform, handed to the application
 // context at construction. Drivers (the Qt app, the CLI, tests) own them.
 #include "platform/device.h"
+#include "platform/http_client.h"
 #include "platform/media_picker.h"
 #include "platform/net_interfaces.h"
 #include "platform/picture_codec.h"
@@ -24,6 +25,7 @@ struct Services {
     PictureCodec* codec = nullptr;    // PNG and JPEG files
     MediaPicker* media = nullptr;     // gallery, file picker, albums
     Resources* resources = nullptr;   // the sample library's files
+    HttpClient* http = nullptr;       // the release check; null: nothing is fetched
 };
 
 }  // namespace orvex

@@ -21,6 +21,7 @@
 #include "platform/posix/file_prefs.h"
 #include "platform/posix/posix_udp.h"
 #include "platform/qt_file_chooser.h"
+#include "platform/qt_http_client.h"
 #include "platform/qt_lifecycle.h"
 #include "platform/qt_picture_codec.h"
 #include "platform/qt_screen.h"
@@ -114,6 +115,7 @@ private:
     // must not keep the new one's picker busy.
     std::unique_ptr<DesktopMedia> media_;
     DirectoryResources resources_;
+    QtHttpClient http_;
     QTimer reTimer_;
     QTimer tickTimer_;
     QTimer frameTimer_;

@@ -14,6 +14,11 @@ void QtScreenServices::setFullScreen(bool on) {
     applyFullScreen();
 }
 
+// The window manager may have left full screen on its own.
+bool QtScreenServices::isFullScreen() const {
+    return window_ ? window_->visibility() == QWindow::FullScreen : fullScreen_;
+}
+
 void QtScreenServices::setWindow(QWindow* w) {
     window_ = w;
     if (fullScreen_) applyFullScreen();

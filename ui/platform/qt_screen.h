@@ -19,6 +19,7 @@ public:
     void setSleepAllowed(bool allowed) override { sleepAllowed_ = allowed; }
     void setOrientation(Orientation o) override { orientation_ = o; }
     void setFullScreen(bool on) override;
+    bool isFullScreen() const override;
     void setStatusBarVisible(bool visible) override { statusBarVisible_ = visible; }
 
     // The window arrives after the first start-up; what was asked before

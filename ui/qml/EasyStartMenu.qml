@@ -28,6 +28,12 @@ Sheet {
         subName: "edklasersubbtn"
         addName: "edklaseraddbtn"
     }
+    CoreButton {
+        objectName: "dkcanshubtnEasy"
+        width: parent.width
+        widgetName: "dkcanshubtn"
+        label: menu.cn ? "材料参数" : "Material presets"
+    }
     PreviewModes { width: parent.width; widgetName: "epreviewcombox" }
     CoreToggle {
         width: parent.width

@@ -147,67 +147,116 @@ Rectangle {
         id: prefs
         objectName: "preferences"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: prefColumn.implicitHeight + 24
+        // The machines keep most of a small window; the settings scroll.
+        height: Math.min(prefColumn.implicitHeight + 24, screen.height * 0.62)
         color: Theme.surface
         border.color: Theme.line
 
-        Column {
-            id: prefColumn
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14 }
-            spacing: 4
-            Text {
-                text: screen.cn ? "设置" : "Settings"
-                font.pixelSize: Theme.bodySize
-                font.bold: true
-                color: Theme.ink
-                bottomPadding: 4
-            }
-            PrefDropdown {
-                objectName: "mrnetRow"
-                width: parent.width
-                widgetName: "mrnet"
-                label: screen.cn ? "默认网络" : "Default network"
-                labels: screen.cn ? ["上次使用", "WiFi", "蓝牙"] : ["Last used", "WiFi", "Bluetooth"]
-            }
-            PrefDropdown {
-                objectName: "autoconnectRow"
-                width: parent.width
-                widgetName: "autoconnect"
-                label: screen.cn ? "自动连接" : "Auto connect"
-                labels: screen.cn ? ["上次连接的机器", "第一个找到的", "不自动连接"]
-                                  : ["Last connected", "First found", "Never"]
-            }
-            PrefDropdown {
-                objectName: "autoscreenRow"
-                width: parent.width
-                widgetName: "autoscreen"
-                label: screen.cn ? "屏幕方向" : "Orientation"
-            }
-            PrefToggle {
-                objectName: "vibrationRow"
-                width: parent.width
-                widgetName: "vibration"
-                label: screen.cn ? "按键振动" : "Vibration"
-            }
-            PrefInput {
-                objectName: "vibrationtimeRow"
-                width: parent.width
-                widgetName: "vibrationtime"
-                label: screen.cn ? "振动时间 (毫秒)" : "Vibration time (ms)"
-            }
-            PrefToggle {
-                objectName: "findallipRow"
-                width: parent.width
-                widgetName: "findallip"
-                label: screen.cn ? "搜索所有IP地址" : "Search all IP addresses"
-            }
-            PrefInput {
-                objectName: "probeaddrsRow"
-                width: parent.width
-                widgetName: "probeaddrs"
-                wide: true
-                label: screen.cn ? "探测地址 (逗号分隔)" : "Probe addresses (comma separated)"
-                placeholder: "192.168.1.20, 10.0.0.5:3333"
+        Flickable {
+            id: prefScroll
+            anchors { fill: parent; margins: 14 }
+            contentHeight: prefColumn.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            Column {
+                id: prefColumn
+                width: prefScroll.width
+                spacing: 4
+                Text {
+                    text: screen.cn ? "设置" : "Settings"
+                    font.pixelSize: Theme.bodySize
+                    font.bold: true
+                    color: Theme.ink
+                    bottomPadding: 4
+                }
+                Item {
+                    objectName: "languageRow"
+                    width: parent.width
+                    implicitHeight: 42
+                    Text {
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        text: screen.cn ? "语言 (重新启动)" : "Language (restarts)"
+                        color: Theme.ink
+                    }
+                    Row {
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        spacing: 6
+                        CoreButton {
+                            objectName: "languageCn"
+                            widgetName: "languagebtn1"
+                            label: "中文"
+                            implicitHeight: 34
+                            primary: screen.cn
+                        }
+                        CoreButton {
+                            objectName: "languageEn"
+                            widgetName: "languagebtn2"
+                            label: "English"
+                            implicitHeight: 34
+                            primary: !screen.cn
+                        }
+                    }
+                }
+                PrefDropdown {
+                    objectName: "mrnetRow"
+                    width: parent.width
+                    widgetName: "mrnet"
+                    label: screen.cn ? "默认网络" : "Default network"
+                    labels: screen.cn ? ["上次使用", "WiFi", "蓝牙"] : ["Last used", "WiFi", "Bluetooth"]
+                }
+                PrefDropdown {
+                    objectName: "autoconnectRow"
+                    width: parent.width
+                    widgetName: "autoconnect"
+                    label: screen.cn ? "自动连接" : "Auto connect"
+                    labels: screen.cn ? ["上次连接的机器", "第一个找到的", "不自动连接"]
+                                      : ["Last connected", "First found", "Never"]
+                }
+                PrefDropdown {
+                    objectName: "autoscreenRow"
+                    width: parent.width
+                    widgetName: "autoscreen"
+                    label: screen.cn ? "屏幕方向" : "Orientation"
+                }
+                PrefToggle {
+                    objectName: "vibrationRow"
+                    width: parent.width
+                    widgetName: "vibration"
+                    label: screen.cn ? "按键振动" : "Vibration"
+                }
+                PrefInput {
+                    objectName: "vibrationtimeRow"
+                    width: parent.width
+                    widgetName: "vibrationtime"
+                    label: screen.cn ? "振动时间 (毫秒)" : "Vibration time (ms)"
+                }
+                PrefToggle {
+                    objectName: "findallipRow"
+                    width: parent.width
+                    widgetName: "findallip"
+                    label: screen.cn ? "搜索所有IP地址" : "Search all IP addresses"
+                }
+                PrefInput {
+                    objectName: "probeaddrsRow"
+                    width: parent.width
+                    widgetName: "probeaddrs"
+                    wide: true
+                    label: screen.cn ? "探测地址 (逗号分隔)" : "Probe addresses (comma separated)"
+                    placeholder: "192.168.1.20, 10.0.0.5:3333"
+                }
+                Flow {
+                    objectName: "appButtons"
+                    width: parent.width
+                    spacing: 6
+                    topPadding: 6
+                    CoreButton { objectName: "tryButton"; widgetName: "shiyongbtn"; label: screen.cn ? "试用" : "Try"; implicitHeight: 36 }
+                    CoreButton { objectName: "manualButton"; widgetName: "loadsmsbtn"; label: screen.cn ? "说明书" : "Manual"; implicitHeight: 36 }
+                    CoreButton { objectName: "versionButton"; widgetName: "versionbtn"; label: screen.cn ? "版本" : "Version"; implicitHeight: 36 }
+                    CoreButton { objectName: "fullScreenButton"; widgetName: "fullscreenbtn"; icon: "fullscreen"; label: screen.cn ? "全屏" : "Full screen"; implicitHeight: 36 }
+                    CoreButton { objectName: "resetButton"; widgetName: "resAPPsettingbtn"; label: screen.cn ? "重置" : "Reset"; danger: true; implicitHeight: 36 }
+                }
             }
         }
     }

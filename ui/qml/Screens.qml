@@ -29,6 +29,14 @@ Item {
         objectName: "firmwarePanel"
         anchors.fill: parent
     }
+    PresetsPanel {
+        objectName: "presetsPanel"
+        anchors.fill: parent
+    }
+    VersionBox {
+        objectName: "versionBox"
+        anchors.fill: parent
+    }
     AccessCodeBox {
         objectName: "accessCodeBox"
         anchors.fill: parent

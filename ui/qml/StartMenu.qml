@@ -13,6 +13,11 @@ Sheet {
     CoreLabel { widgetName: "speedtext2"; color: Theme.accent }
     CoreLabel { widgetName: "pointstext"; color: Theme.muted }
 
+    CoreButton {
+        width: parent.width
+        widgetName: "dkcanshubtn"
+        label: menu.cn ? "材料参数" : "Material presets"
+    }
     SectionTitle { text: menu.cn ? "图片" : "Pictures" }
     CoreField {
         width: parent.width

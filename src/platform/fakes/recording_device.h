@@ -31,6 +31,7 @@ public:
     void setSleepAllowed(bool a) override { sleepAllowed = a; }
     void setOrientation(Orientation o) override { orientation = o; }
     void setFullScreen(bool on) override { fullScreen = on; }
+    bool isFullScreen() const override { return fullScreen; }
     void setStatusBarVisible(bool v) override { statusBarVisible = v; }
 };
 
