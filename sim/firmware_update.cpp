@@ -10,7 +10,7 @@ bool FirmwareUpdate::begin(std::uint32_t length, std::uint32_t crc, MachineConte
     length_ = length;
     crc_ = crc;
     if (length == 0 || length > maxFirmwareBytes) {
-        ctx.log("firmware offer of " + std::to_string(length) + " bytes refused");
+        ctx.refused("firmware offer refused: " + std::to_string(length) + " bytes", nowMs);
         finish(false, ctx, nowMs);
         return false;
     }
