@@ -240,7 +240,7 @@ Answer EngravingEngine::firmware(const Request& r, MachineContext& ctx) {
         if (job_) {
             // Never at the cost of a running job.
             ctx.refused("firmware offer refused: a job is running", r.nowMs);
-            firmware_.refuse(ctx, r.nowMs);
+            firmware_.refuse(ctx, r.nowMs, r.from);
             return Answer::of(o::intota);
         }
         endPreview(ctx);

@@ -29,6 +29,10 @@ public:
     // until answered or given up. Its sequence number, or 0 when there is no
     // application or every slot is busy.
     virtual std::uint32_t sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) = 0;
+    // The same to one application by its endpoint (an answer to whoever
+    // asked, while the job's application keeps the job's requests).
+    virtual std::uint32_t sendToAppAt(const Endpoint& app, std::uint8_t code, std::vector<std::uint8_t> payload,
+                                      std::int64_t nowMs) = 0;
     virtual void cancelRequest(std::uint32_t netcount) = 0;
     virtual void log(const std::string& line) = 0;
     // The application at `app` started a job (or a preview, or a firmware

@@ -224,6 +224,11 @@ std::uint32_t SimMachine::sendToApp(std::uint8_t code, std::vector<std::uint8_t>
     return link_.sendRequest(code, payload, *to, nowMs);
 }
 
+std::uint32_t SimMachine::sendToAppAt(const Endpoint& app, std::uint8_t code, std::vector<std::uint8_t> payload,
+                                      std::int64_t nowMs) {
+    return link_.sendRequest(code, payload, app, nowMs);
+}
+
 void SimMachine::jobStartedBy(const Endpoint& app) {
     if (!owner_ || !(*owner_ == app)) log("working for the application at " + toString(app));
     owner_ = app;

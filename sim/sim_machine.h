@@ -81,6 +81,8 @@ public:
     void setLog(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
 
     std::uint32_t sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) override;
+    std::uint32_t sendToAppAt(const Endpoint& app, std::uint8_t code, std::vector<std::uint8_t> payload,
+                              std::int64_t nowMs) override;
 
 private:
     // LinkHandler

@@ -58,6 +58,21 @@ TEST_F(SecondClient, ItsPollsDoNotTakeTheJobsDataRequests) {
     EXPECT_EQ(sim->peer(), (Endpoint{0, kAppPort + 1})) << "the other spoke last";
 }
 
+TEST_F(SecondClient, AFirmwareOfferDuringTheJobIsRefusedToTheOneOfferingIt) {
+    const PointList pts = samplePoints(40, 30);
+    side->points = pts;
+    ask(o::intzxdk, onlineHeader(pts.size(), {}));
+    const auto offer = frame(0x80 | o::intota, kAppId + 1, otherCount++, {1, 0x00, 0x10, 0x00, 1, 2, 3, 4});
+    other->sendTo(machineAt, offer.data(), offer.size());
+    run(50);
+    std::vector<std::uint8_t> heard = otherHeard();
+    ASSERT_EQ(heard.size(), 2u) << "the answer, then the outcome";
+    EXPECT_EQ(heard[0], 0xC0 | o::intota);
+    EXPECT_EQ(heard[1], 0x80 | o::intota);
+    EXPECT_TRUE(side->requestsOf(o::intota).empty()) << "the job's application is not told about another's offer";
+    EXPECT_TRUE(engine().jobRunning());
+}
+
 TEST_F(SecondClient, AFloodOfRefusedDatagramsWritesAtMostOneLineASecond) {
     std::vector<std::string> lines;
     sim->setLog([&](const std::string& l) { lines.push_back(l); });
