@@ -80,9 +80,11 @@ Answer EngravingEngine::onlineHeader(const Request& r, MachineContext& ctx) {
     if (rd.fault || firmware_.running()) {
         // A header the machine cannot use leaves whatever it is doing alone.
         ++ctx.counts().headersRefused;
-        ctx.log(std::string("online header refused: ") + (rd.fault ? rd.fault : "a firmware update is running"));
+        ctx.refused(std::string("online header refused: ") + (rd.fault ? rd.fault : "a firmware update is running"),
+                    r.nowMs);
         return Answer::of(o::intzxdk, {m.zt});
     }
+    ctx.jobStartedBy(r.from);
     // The application asks the user before it replaces a running job.
     if (job_) endJob(JobOutcome::Replaced, "replaced by a new job", ctx, r.nowMs);
     endPreview(ctx);
@@ -107,16 +109,19 @@ Answer EngravingEngine::offlineHeader(const Request& r, MachineContext& ctx) {
         ++ctx.counts().headersRefused;
         return Answer::of(o::intlxdk, {m.zt, noStore});
     }
-    if (mode == o::mode_dksd || mode == o::mode_psd)
+    if (mode == o::mode_dksd || mode == o::mode_psd) {
+        ctx.jobStartedBy(r.from);
         return sdOperation(mode, payload.size() > 1 ? payload[1] : 0, ctx, r.nowMs);
+    }
 
     const OfflineRead rd = readOfflineHeader(payload);
     if (rd.fault) {
         ++ctx.counts().headersRefused;
-        ctx.log(std::string("offline header refused: ") + rd.fault);
+        ctx.refused(std::string("offline header refused: ") + rd.fault, r.nowMs);
         tell(o::fac, errorEventPayload(jobfault::header, 0, mode), ctx, r.nowMs);
         return Answer::of(o::intlxdk, {m.zt, noStore});
     }
+    ctx.jobStartedBy(r.from);
     const OfflineHeader& h = rd.header;
     const Store store = storeFor(h.mode);
     if (job_) endJob(JobOutcome::Replaced, "replaced by a new job", ctx, r.nowMs);
@@ -186,6 +191,7 @@ Answer EngravingEngine::preview(const Request& r, MachineContext& ctx) {
     for (std::size_t i = 0; i < m.previewBox.size(); ++i) m.previewBox[i] = rd16(r.data + 12 + 2 * i);
     m.zt = zt::ztpreviewing;
     previewingSd_ = false;
+    ctx.jobStartedBy(r.from);
     return Answer::of(o::preview, {m.zt});
 }
 
@@ -233,11 +239,13 @@ Answer EngravingEngine::firmware(const Request& r, MachineContext& ctx) {
         const std::uint32_t crc = rd32(r.data + 15);
         if (job_) {
             // Never at the cost of a running job.
-            ctx.log("firmware offer refused: a job is running");
-            firmware_.refuse(ctx, r.nowMs);
+            ctx.refused("firmware offer refused: a job is running", r.nowMs);
+            firmware_.refuse(ctx, r.nowMs, r.from);
             return Answer::of(o::intota);
         }
         endPreview(ctx);
+        // The image is pulled from, and the outcome told to, the one offering it.
+        ctx.jobStartedBy(r.from);
         if (firmware_.begin(length, crc, ctx, r.nowMs)) {
             m.zt = zt::ztlxdowning;
             m.isdownsp = true;

@@ -7,10 +7,11 @@ namespace orvex::sim {
 
 bool FirmwareUpdate::begin(std::uint32_t length, std::uint32_t crc, MachineContext& ctx, std::int64_t nowMs) {
     if (download_.active()) download_.abandon(ctx);
+    outcomeTo_.reset();  // the offerer is the job's application now
     length_ = length;
     crc_ = crc;
     if (length == 0 || length > maxFirmwareBytes) {
-        ctx.log("firmware offer of " + std::to_string(length) + " bytes refused");
+        ctx.refused("firmware offer refused: " + std::to_string(length) + " bytes", nowMs);
         finish(false, ctx, nowMs);
         return false;
     }
@@ -26,14 +27,15 @@ void FirmwareUpdate::cancel(MachineContext& ctx) {
     ctx.log("firmware update cancelled");
 }
 
-void FirmwareUpdate::refuse(MachineContext& ctx, std::int64_t nowMs) {
+void FirmwareUpdate::refuse(MachineContext& ctx, std::int64_t nowMs, const Endpoint& offerer) {
+    outcomeTo_ = offerer;
     length_ = 0;
     crc_ = 0;
     finish(false, ctx, nowMs);
 }
 
 void FirmwareUpdate::poll(MachineContext& ctx, std::int64_t nowMs) {
-    if (outcome_ && ctx.sendToApp(o::intota, {*outcome_}, nowMs) != 0) outcome_.reset();
+    sendOutcome(ctx, nowMs);
     if (!download_.active()) return;
     if (download_.complete()) {
         const auto bytes = download_.bytes();
@@ -87,7 +89,16 @@ void FirmwareUpdate::finish(bool ok, MachineContext& ctx, std::int64_t nowMs) {
     ctx.log(r.accepted ? "firmware image accepted" : "firmware image rejected");
     outcome_ = r.accepted ? firmwareSuccess : firmwareFailure;
     last_ = std::move(r);
-    if (ctx.sendToApp(o::intota, {*outcome_}, nowMs) != 0) outcome_.reset();
+    sendOutcome(ctx, nowMs);
+}
+
+void FirmwareUpdate::sendOutcome(MachineContext& ctx, std::int64_t nowMs) {
+    if (!outcome_) return;
+    const std::uint32_t sent = outcomeTo_ ? ctx.sendToAppAt(*outcomeTo_, o::intota, {*outcome_}, nowMs)
+                                          : ctx.sendToApp(o::intota, {*outcome_}, nowMs);
+    if (sent == 0) return;
+    outcome_.reset();
+    outcomeTo_.reset();
 }
 
 }  // namespace orvex::sim

@@ -34,8 +34,9 @@ public:
     // failure is reported at once).
     bool begin(std::uint32_t length, std::uint32_t crc, MachineContext& ctx, std::int64_t nowMs);
     void cancel(MachineContext& ctx);
-    // Refuses an offer without pulling anything.
-    void refuse(MachineContext& ctx, std::int64_t nowMs);
+    // Refuses an offer without pulling anything; the outcome goes to the
+    // one that offered it.
+    void refuse(MachineContext& ctx, std::int64_t nowMs, const Endpoint& offerer);
 
     void poll(MachineContext& ctx, std::int64_t nowMs);
     // True when the answer belonged to the update.
@@ -48,6 +49,8 @@ public:
 
 private:
     void finish(bool ok, MachineContext& ctx, std::int64_t nowMs);
+    // Sends the outcome still to be sent; clears it once it left.
+    void sendOutcome(MachineContext& ctx, std::int64_t nowMs);
 
     int window_;
     bool rejectAll_;
@@ -57,6 +60,7 @@ private:
     std::int64_t lastHeardMs_ = 0;
     std::optional<FirmwareReport> last_;
     std::optional<std::uint8_t> outcome_;  // still to be sent (every slot was busy)
+    std::optional<Endpoint> outcomeTo_;    // a refused offerer; else the job's application
 };
 
 }  // namespace orvex::sim

@@ -24,12 +24,22 @@ public:
     virtual MachineState& machine() = 0;
     virtual Telemetry& telemetry() = 0;
     virtual SimCounters& counts() = 0;
-    // A request of the machine's own to the application that spoke to it last,
-    // resent until answered or given up. Its sequence number, or 0 when there
-    // is no application or every slot is busy.
+    // A request of the machine's own to the application that started the
+    // current job (or, before any job, the one that spoke to it last), resent
+    // until answered or given up. Its sequence number, or 0 when there is no
+    // application or every slot is busy.
     virtual std::uint32_t sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) = 0;
+    // The same to one application by its endpoint (an answer to whoever
+    // asked, while the job's application keeps the job's requests).
+    virtual std::uint32_t sendToAppAt(const Endpoint& app, std::uint8_t code, std::vector<std::uint8_t> payload,
+                                      std::int64_t nowMs) = 0;
     virtual void cancelRequest(std::uint32_t netcount) = 0;
     virtual void log(const std::string& line) = 0;
+    // The application at `app` started a job (or a preview, or a firmware
+    // update): the machine's own requests go there from now on.
+    virtual void jobStartedBy(const Endpoint& /*app*/) {}
+    // A request the machine refused; a flood of them must not flood the log.
+    virtual void refused(const std::string& line, std::int64_t /*nowMs*/) { log(line); }
 };
 
 class JobEngine {

@@ -52,6 +52,13 @@ void MachineLink::drain(std::int64_t nowMs, LinkHandler& handler) {
         Endpoint from;
         const int n = socket_->receive(rx_.data(), rx_.size(), from);
         if (n < 0) break;
+        if (std::size_t(n) > rx_.size()) {
+            // Cut to the buffer: refused whole, never framed from its first part.
+            ++counters_.datagramsIn;
+            ++counters_.invalidDropped;
+            handler.onRefused("datagram larger than the buffer", from, nowMs);
+            continue;
+        }
         handleDatagram(rx_.data(), std::size_t(n), from, nowMs, handler);
         if (!socket_) break;
     }
@@ -81,6 +88,7 @@ void MachineLink::handleDatagram(const std::uint8_t* data, std::size_t size, con
     const auto h = acceptDatagram(data, size);
     if (!h) {
         ++counters_.invalidDropped;
+        handler.onRefused("not a framed datagram", from, nowMs);
         return;
     }
     if (h->answer) {

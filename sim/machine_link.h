@@ -39,6 +39,8 @@ public:
     virtual void afterAnswer(std::int64_t /*nowMs*/) {}
     virtual void onSettled(const PendingRequest& request, const std::uint8_t* data, std::size_t size, std::int64_t nowMs) = 0;
     virtual void onGivenUp(const PendingRequest& request, std::int64_t nowMs) = 0;
+    // A datagram that was not framed (or was cut) and is dropped.
+    virtual void onRefused(const char* /*why*/, const Endpoint& /*from*/, std::int64_t /*nowMs*/) {}
 };
 
 class MachineLink {

@@ -60,6 +60,7 @@ void SimMachine::poll(std::int64_t nowMs) {
     link_.drain(nowMs, *this);
     if (power_ == PowerState::On) engine_->poll(nowMs, *this);
     link_.runTimers(nowMs, *this);
+    gate_.flush(nowMs, logSink_);
 }
 
 Hearing SimMachine::hearing() const {
@@ -81,7 +82,8 @@ void SimMachine::onProbe(std::uint8_t probe, const Endpoint& from, std::int64_t 
 Answer SimMachine::onRequest(const Request& r) {
     verbose(std::string("request ") + codeName(r.code()) + " #" + std::to_string(r.header.netcount) + " from " +
             toString(r.from));
-    if (!peer_ || !(*peer_ == r.from)) log("application at " + toString(r.from));
+    // Two applications taking turns would otherwise write a line per request.
+    if (!peer_ || !(*peer_ == r.from)) gate_.line("application at " + toString(r.from), "application at", r.nowMs, logSink_);
     peer_ = r.from;
     switch (r.code()) {
         case o::findreply:
@@ -187,6 +189,7 @@ void SimMachine::powerOn() {
     deferredPowerDown_.reset();
     state_.powerOn();
     peer_.reset();
+    owner_.reset();
     link_.cancelAll();
     link_.forgetRequests();
     engine_->reset(*this);
@@ -214,8 +217,29 @@ void SimMachine::onGivenUp(const PendingRequest& p, std::int64_t nowMs) {
 }
 
 std::uint32_t SimMachine::sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) {
-    if (!peer_) return 0;
-    return link_.sendRequest(code, payload, *peer_, nowMs);
+    // Like a machine, it asks the application whose job it runs, not whoever
+    // polled it last: a second client beside a job must not be asked for it.
+    const std::optional<Endpoint>& to = owner_ ? owner_ : peer_;
+    if (!to) return 0;
+    return link_.sendRequest(code, payload, *to, nowMs);
+}
+
+std::uint32_t SimMachine::sendToAppAt(const Endpoint& app, std::uint8_t code, std::vector<std::uint8_t> payload,
+                                      std::int64_t nowMs) {
+    return link_.sendRequest(code, payload, app, nowMs);
+}
+
+void SimMachine::jobStartedBy(const Endpoint& app) {
+    if (!owner_ || !(*owner_ == app)) log("working for the application at " + toString(app));
+    owner_ = app;
+}
+
+void SimMachine::refused(const std::string& line, std::int64_t nowMs) {
+    gate_.line(line, line.substr(0, line.find(':')), nowMs, logSink_);
+}
+
+void SimMachine::onRefused(const char* why, const Endpoint& from, std::int64_t nowMs) {
+    gate_.line(std::string("refused from ") + toString(from) + ": " + why, why, nowMs, logSink_);
 }
 
 void SimMachine::log(const std::string& line) {

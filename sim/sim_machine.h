@@ -13,6 +13,7 @@
 #include "sim/engraving_engine.h"
 #include "sim/failure_modes.h"
 #include "sim/job_engine.h"
+#include "sim/log_gate.h"
 #include "sim/machine_link.h"
 #include "sim/machine_report.h"
 #include "sim/machine_state.h"
@@ -50,8 +51,11 @@ public:
     Telemetry& telemetry() override { return telemetry_; }
     FailureModes& failures() { return failures_; }
     PowerState power() const { return power_; }
-    // The application that spoke to the machine last; its requests go there.
+    // The application that spoke to the machine last.
     std::optional<Endpoint> peer() const { return peer_; }
+    // The application that started the current (or last) job; the machine's
+    // own requests go there, whoever else polls it meanwhile.
+    std::optional<Endpoint> jobOwner() const { return owner_; }
     std::size_t pendingRequests() const { return link_.pendingCount(); }
 
     // Named switches.
@@ -77,6 +81,8 @@ public:
     void setLog(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
 
     std::uint32_t sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) override;
+    std::uint32_t sendToAppAt(const Endpoint& app, std::uint8_t code, std::vector<std::uint8_t> payload,
+                              std::int64_t nowMs) override;
 
 private:
     // LinkHandler
@@ -86,12 +92,15 @@ private:
     void afterAnswer(std::int64_t nowMs) override;
     void onSettled(const PendingRequest& request, const std::uint8_t* data, std::size_t size, std::int64_t nowMs) override;
     void onGivenUp(const PendingRequest& request, std::int64_t nowMs) override;
+    void onRefused(const char* why, const Endpoint& from, std::int64_t nowMs) override;
 
     // MachineContext
     MachineState& machine() override { return state_; }
     SimCounters& counts() override { return counters_; }
     void cancelRequest(std::uint32_t netcount) override { link_.cancel(netcount); }
     void log(const std::string& line) override;
+    void jobStartedBy(const Endpoint& app) override;
+    void refused(const std::string& line, std::int64_t nowMs) override;
 
     Answer mcontrol(const Request& request);
     void beginPowerDown(std::uint8_t kind, std::int64_t nowMs);
@@ -113,6 +122,8 @@ private:
     std::optional<std::int64_t> bootAtMs_;
     std::optional<std::uint8_t> deferredPowerDown_;  // asked for by a command, after its answer
     std::optional<Endpoint> peer_;
+    std::optional<Endpoint> owner_;
+    LogGate gate_;
 };
 
 }  // namespace orvex::sim

@@ -227,6 +227,14 @@ public:
     std::uint16_t onMachineRequest(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint& from,
                                    bool repeat, std::uint8_t* answer);
     void onGiveUp(const ReplySlot& slot);
+    // Senders (wifi/sender_check.cpp). Only the connected machine changes
+    // what the link shows or does: an answer must come from its address and
+    // port, a machine request (the one in hand, `pid`) also with its id.
+    bool answerFromConnected(const Endpoint& from) const;
+    bool requestFromConnected(const Endpoint& from) const;
+    // A findreply with a listed machine's id from `from` may update that entry
+    // (and move the machine there) only once its own address stopped answering.
+    bool mayMoveMachine(const client& c, const Endpoint& from) const;
     void onlineTick();
     void liveParamStep();
     void refreshProgress();

@@ -94,6 +94,8 @@ void udp::drain() {
     while (socket_) {
         const int n = socket_->receive(rbuf_.data(), rbuf_.size(), from);
         if (n < 0) break;
+        // A datagram larger than the buffer was cut: only a whole one is framed.
+        if (std::size_t(n) > rbuf_.size()) continue;
         receive(rbuf_.data(), std::size_t(n), from);
     }
 }
@@ -105,11 +107,11 @@ void udp::receive(const std::uint8_t* data, std::size_t len, const Endpoint& fro
     pnetcount = h->netcount;
     if (h->answer) {
         if (h->id != ident.id) return;
-        if (replylist.settle(h->netcount) < 0) return;
+        if (replylist.settle(h->netcount, from) < 0) return;
         onAnswer(h->code, data, len, from);
         return;
     }
-    const bool repeat = received.seenOrRecord(h->id, h->netcount);
+    const bool repeat = received.seenOrRecord(h->id, h->netcount, from);
     abuf_[0] = 0;
     std::uint16_t alen = onMachineRequest(h->code, data, len, from, repeat, abuf_.data());
     if (alen < headerlen || alen > udpbuflen) alen = headerlen;

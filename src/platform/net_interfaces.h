@@ -5,11 +5,17 @@
 
 namespace orvex {
 
+// One IPv4 address of an interface with its mask, both in host order.
+struct Ipv4Address {
+    std::uint32_t addr = 0;
+    std::uint32_t mask = 0;
+    bool operator==(const Ipv4Address&) const = default;
+};
+
 struct NetInterface {
     std::string name;
-    std::vector<std::uint8_t> hwaddr;  // empty when unknown
-    std::uint32_t ipv4 = 0;            // host order; 0 when none
-    std::uint32_t mask = 0;            // host order
+    std::vector<std::uint8_t> hwaddr;   // empty when unknown
+    std::vector<Ipv4Address> ipv4;      // every IPv4 address, in the platform's order
 };
 
 class NetInterfaces {

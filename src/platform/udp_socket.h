@@ -27,7 +27,9 @@ public:
     virtual bool sendTo(const Endpoint& to, const std::uint8_t* data, std::size_t len) = 0;
     // Size of the next waiting datagram, 0 when none.
     virtual std::size_t available() = 0;
-    // Receives one datagram; returns its size (truncated to cap) or -1 when none.
+    // Receives one datagram and writes at most `cap` of its bytes; returns its
+    // real size, larger than `cap` when it did not fit (the caller drops it),
+    // or -1 when none waits.
     virtual int receive(std::uint8_t* buf, std::size_t cap, Endpoint& from) = 0;
     virtual void close() = 0;
     virtual Endpoint localEndpoint() const = 0;

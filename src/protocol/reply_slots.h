@@ -41,11 +41,12 @@ public:
             if (!slots[i].pending()) return int(i);
         return -1;
     }
-    // Frees the first slot holding `netcount`; its index or -1.
-    int settle(std::uint32_t netcount) {
+    // Frees the first slot holding `netcount` whose request went to `from`:
+    // an answer counts only from where its request was sent. Its index or -1.
+    int settle(std::uint32_t netcount, const Endpoint& from) {
         if (netcount == 0) return -1;
         for (std::size_t i = 0; i < N; ++i)
-            if (slots[i].netcount == netcount) {
+            if (slots[i].netcount == netcount && slots[i].ipport == from) {
                 slots[i].netcount = 0;
                 return int(i);
             }
@@ -71,19 +72,24 @@ public:
 };
 
 // Identities of the last N machine requests, so a repeat is acted on once.
+// The sender's endpoint is part of the identity: a stranger repeating a
+// machine's id and sequence number cannot make its real request look like a
+// repeat.
 template <std::size_t N>
 class DuplicateRing {
 public:
     std::array<std::uint32_t, N> idreed{};
     std::array<std::uint32_t, N> netcountreed{};
+    std::array<Endpoint, N> ipreed{};
     std::uint8_t receiveedpoint = 0;
 
-    // True for a pair seen among the last N; otherwise records it.
-    bool seenOrRecord(std::uint32_t id, std::uint32_t netcount) {
+    // True for a request seen among the last N; otherwise records it.
+    bool seenOrRecord(std::uint32_t id, std::uint32_t netcount, const Endpoint& from = {}) {
         for (std::size_t i = 0; i < N; ++i)
-            if (idreed[i] == id && netcountreed[i] == netcount) return true;
+            if (idreed[i] == id && netcountreed[i] == netcount && ipreed[i] == from) return true;
         idreed[receiveedpoint] = id;
         netcountreed[receiveedpoint] = netcount;
+        ipreed[receiveedpoint] = from;
         receiveedpoint = std::uint8_t((receiveedpoint + 1) % N);
         return false;
     }

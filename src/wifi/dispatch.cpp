@@ -4,7 +4,10 @@
 
 namespace orvex {
 
-void udp::onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint&) {
+void udp::onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint& from) {
+    // The update's announcement goes to the machine being updated, which may
+    // not be the connected one; every other answer speaks for the connected machine.
+    if (code != o::intota && !answerFromConnected(from)) return;
     switch (code) {
         case o::findreply: onConnectAnswer(); break;
         case o::report: onStatusReport(data, len); break;
@@ -35,14 +38,16 @@ void udp::onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len,
 std::uint16_t udp::onMachineRequest(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint& from,
                                     bool repeat, std::uint8_t* answer) {
     answer[0] = 0;
-    const bool fromConnected = nowclient && pid == nowclient->id;
+    // Anyone gets the answer a machine expects; only the connected machine
+    // is acted on.
+    const bool fromConnected = requestFromConnected(from);
     switch (code) {
         case o::findreply:
             answer[0] = o::find;
             if (!repeat && nowisudp) onFindReply(data, len, from);
             return headerlen;
         case o::report_zt:
-            if (!repeat) onStateChange(data, len);
+            if (!repeat && fromConnected) onStateChange(data, len);
             return headerlen;
         case o::intzxdk:
         case o::intlxdk:
@@ -52,7 +57,11 @@ std::uint16_t udp::onMachineRequest(std::uint8_t code, const std::uint8_t* data,
             return headerlen;
         case o::zxdown:
         case o::lxdown:
-            if (hooks.jobData) return hooks.jobData(code, data, len, answer);
+            // The job goes to the machine it was made for, a firmware image to
+            // the machine chosen for the update (which may still pull after a
+            // cancel); anyone else is told to stop.
+            if (hooks.jobData && (fromConnected || (code == o::lxdown && otaip.addr != 0 && from == otaip)))
+                return hooks.jobData(code, data, len, answer);
             answer[0] = o::stop;
             return headerlen;
         case o::intota:
@@ -63,7 +72,7 @@ std::uint16_t udp::onMachineRequest(std::uint8_t code, const std::uint8_t* data,
             if (!repeat && from == otaip && hooks.firmwareOutcome) hooks.firmwareOutcome(data[11]);
             return 12;
         case o::fac:
-            if (!repeat) onMachineEvent(data, len);
+            if (!repeat && fromConnected) onMachineEvent(data, len);
             return headerlen;
         default: return headerlen;  // a bare acknowledgement
     }

@@ -53,6 +53,9 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
     const bool wasEmpty = listclient.empty();
     const bool known = m::ismodel(d->model);
     client* c = findClient(id);
+    // Another sender with a listed machine's id while that machine still
+    // answers where it is: answered, but the entry and the link stay put.
+    if (c && !mayMoveMachine(*c, from)) return;
     if (c) {
         if (c->online == 0 || c->online == 255) tintEntry(*c, colorzx);
         if (c == nowclient && dk.visible() && !nowonline) {

@@ -63,6 +63,10 @@ public:
                sh("ip -n " + ns(name) + " addr add " + net + std::to_string(n) + "/24 dev " + v) &&
                sh("ip -n " + ns(name) + " link set " + v + " up");
     }
+    // One more address on a host's link.
+    bool addAddress(const std::string& name, const std::string& cidr) {
+        return sh("ip -n " + ns(name) + " addr add " + cidr + " dev ov" + name);
+    }
     // Starts a program inside a namespace; it is ended with the bench.
     bool spawn(const std::string& name, const std::vector<std::string>& args) {
         const pid_t p = ::fork();
@@ -127,6 +131,35 @@ TEST(NetworkNamespaces, DiscoverFindsThreeEngraversByBroadcast) {
         "0x07000103\tEngraver 3\tQ7\t1\tidle\tNO\t2/5\t10.213.7.13:3333",
     };
     EXPECT_EQ(found, want) << out;
+}
+
+TEST(NetworkNamespaces, AnInterfaceWithTwoAddressesIsSearchedOnBoth) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to create network namespaces";
+    if (!sh("ip netns list")) GTEST_SKIP() << "`ip netns` is not available";
+    const std::string sim = kBin + "/sim/orvex-sim", cli = kBin + "/cli/orvex-cli";
+    ASSERT_TRUE(std::filesystem::exists(sim) && std::filesystem::exists(cli));
+
+    Bench bench("orvex-e2e2-" + std::to_string(::getpid()));
+    if (!bench.addNamespace("br")) GTEST_SKIP() << "cannot create a network namespace here";
+    ASSERT_TRUE(sh("ip -n " + bench.ns("br") + " link add br0 type bridge"));
+    ASSERT_TRUE(sh("ip -n " + bench.ns("br") + " link set br0 up"));
+    // The application's one link carries 10.1.1.5/24 and 10.2.2.5/24; one
+    // machine on each network.
+    ASSERT_TRUE(bench.addHost("app", 5, "10.1.1."));
+    ASSERT_TRUE(bench.addAddress("app", "10.2.2.5/24"));
+    ASSERT_TRUE(bench.addHost("m1", 11, "10.1.1."));
+    ASSERT_TRUE(bench.addHost("m2", 12, "10.2.2."));
+    for (int m = 1; m <= 2; ++m)
+        ASSERT_TRUE(bench.spawn("m" + std::to_string(m),
+                                {sim, "--port", "3333", "--id", std::to_string(0x200 + m), "--name",
+                                 "Net " + std::to_string(m), "--battery", "none", "--power", "3", "--signal", "50"}));
+
+    const std::string out =
+        capture("timeout 30 ip netns exec " + bench.ns("app") + " " + cli + " discover --seconds 4 2>/dev/null");
+    EXPECT_NE(out.find("Net 1\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("10.1.1.11:3333"), std::string::npos) << out;
+    EXPECT_NE(out.find("Net 2\t"), std::string::npos) << "the second address's network was not searched:\n" << out;
+    EXPECT_NE(out.find("10.2.2.12:3333"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -93,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (i + 2 > size) return 0;
                 std::size_t len = std::size_t(data[i]) | std::size_t(data[i + 1]) << 8;
                 i += 2;
-                len = std::min({len, size - i, std::size_t(udpbuflen)});
+                // Kind 4 arrives through the socket, longer than any buffer now and then.
+                const bool viaSocket = (ctrl & 7) == 4;
+                len = std::min({len, size - i, std::size_t(viaSocket ? 2 * udpbuflen : udpbuflen)});
                 // Exactly as long as the datagram, so a read past its end is caught.
                 std::vector<std::uint8_t> dg(data + i, data + i + len);
                 std::uint8_t* buf = dg.data();
@@ -112,7 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         if (patch == 2) wr32(buf + 1, kMachineId);
                     }
                 }
-                app.u.receive(buf, len, kSenders[(ctrl >> 3) & 3]);
+                const Endpoint& from = kSenders[(ctrl >> 3) & 3];
+                if (!viaSocket) {
+                    app.u.receive(buf, len, from);
+                } else if (UdpSocket* own = app.u.socket()) {
+                    if (FakeUdpSocket* s = rig.fake->net.socketAt(own->localEndpoint().port)) {
+                        s->inbox.push_back({from, s->localEndpoint(), dg});
+                        app.u.drain();
+                    }
+                }
             }
         }
         consistent(app);

@@ -71,9 +71,9 @@ TEST(Frame, AnswerHeaderCopiesTheRequestIdentity) {
 TEST(Identity, TakesTheFirstInterfaceWithAUsableHardwareAddress) {
     SeededRandom r(1);
     std::vector<NetInterface> nifs = {
-        {"lo", {0, 0, 0, 0, 0, 0}, 0x7F000001, 0xFF000000},
-        {"eth0", {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, 0, 0},  // first byte zero
-        {"wlan0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, 0xC0A80105, 0xFFFFFF00},
+        {"lo", {0, 0, 0, 0, 0, 0}, {{0x7F000001, 0xFF000000}}},
+        {"eth0", {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, {}},  // first byte zero
+        {"wlan0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {{0xC0A80105, 0xFFFFFF00}}},
     };
     Identity id = makeIdentity(nifs, r);
     EXPECT_EQ(id.idbyte, (std::array<std::uint8_t, 4>{0x60, 0x50, 0x40, 0x60}));

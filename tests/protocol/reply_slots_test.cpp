@@ -51,12 +51,33 @@ TEST(DuplicateRing, RepeatIsRecognisedUntilSixteenOthersArrive) {
 
 TEST(ReplySlots, SettleFreesTheFirstMatchOnlyAndCodeQueriesSeePendingSlots) {
     ReplySlots<8> slots;
+    const Endpoint machine{0xC0A80107, 3333};
     slots.slots[2].netcount = 55;
     slots.slots[2].buf[0] = 0x80 | 3;
+    slots.slots[2].ipport = machine;
     EXPECT_FALSE(slots.noneWithCode(3));
     EXPECT_TRUE(slots.noneWithCode(4));
     EXPECT_EQ(slots.firstFree(), 0);
-    EXPECT_EQ(slots.settle(56), -1);
-    EXPECT_EQ(slots.settle(55), 2);
+    EXPECT_EQ(slots.settle(56, machine), -1);
+    EXPECT_EQ(slots.settle(55, machine), 2);
     EXPECT_TRUE(slots.noneWithCode(3));
+}
+
+TEST(ReplySlots, AnAnswerSettlesOnlyFromTheEndpointItsRequestWentTo) {
+    ReplySlots<8> slots;
+    const Endpoint machine{0xC0A80107, 3333};
+    slots.slots[0].netcount = 70;
+    slots.slots[0].ipport = machine;
+    EXPECT_EQ(slots.settle(70, {0xC0A80108, 3333}), -1) << "another address";
+    EXPECT_EQ(slots.settle(70, {0xC0A80107, 3334}), -1) << "another port";
+    EXPECT_TRUE(slots.slots[0].pending());
+    EXPECT_EQ(slots.settle(70, machine), 0);
+}
+
+TEST(DuplicateRing, TheSameIdentityFromAnotherSenderIsNoRepeat) {
+    DuplicateRing<16> ring;
+    const Endpoint machine{0x7F000001, 40000}, forger{0x7F000001, 40001};
+    EXPECT_FALSE(ring.seenOrRecord(9, 500, forger));
+    EXPECT_FALSE(ring.seenOrRecord(9, 500, machine)) << "the machine's own request is acted on";
+    EXPECT_TRUE(ring.seenOrRecord(9, 500, machine));
 }

@@ -23,7 +23,7 @@ struct FakeServices {
     RecordingLifecycle lifecycle;
 
     FakeServices() {
-        interfaces.interfaces.push_back({"wlan0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, 0xC0A80105, 0xFFFFFF00});
+        interfaces.interfaces.push_back({"wlan0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {{0xC0A80105, 0xFFFFFF00}}});
     }
     Services services() {
         Services s;

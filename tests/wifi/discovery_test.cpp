@@ -10,7 +10,7 @@ const Endpoint kM1{0xC0A80120, 3333};
 class Discovery : public LinkTest {};
 
 TEST_F(Discovery, FirstTickProbesEveryBroadcastAddressAndListsThem) {
-    h.fake.interfaces.interfaces.push_back({"wlan1", {}, 0xAC140A02, 0xFFFFFFF0});  // 172.20.10.2/28 hotspot
+    h.fake.interfaces.interfaces.push_back({"wlan1", {}, {{0xAC140A02, 0xFFFFFFF0}}});  // 172.20.10.2/28 hotspot
     startApp();
     app->tick();
     std::vector<Endpoint> probed;
@@ -18,6 +18,18 @@ TEST_F(Discovery, FirstTickProbesEveryBroadcastAddressAndListsThem) {
         if (d.bytes == std::vector<std::uint8_t>{1}) probed.push_back(d.to);
     EXPECT_EQ(probed, (std::vector<Endpoint>{{0xC0A801FF, 3333}, {0xAC140A0F, 3333}}));
     EXPECT_EQ(app->u.findtext.text(), "WIFI searching...\n192.168.1.255\n172.20.10.15");
+}
+
+TEST_F(Discovery, AnInterfaceWithTwoAddressesIsProbedOnBothNetworks) {
+    h.fake.interfaces.interfaces = {
+        {"eth0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {{0x0A010105, 0xFFFFFF00}, {0x0A020205, 0xFFFFFF00}}}};
+    startApp();
+    app->tick();
+    std::vector<Endpoint> probed;
+    for (const auto& d : h.fake.net.sent)
+        if (d.bytes == std::vector<std::uint8_t>{1}) probed.push_back(d.to);
+    EXPECT_EQ(probed, (std::vector<Endpoint>{{0x0A0101FF, 3333}, {0x0A0202FF, 3333}}));
+    EXPECT_EQ(app->u.findtext.text(), "WIFI searching...\n10.1.1.255\n10.2.2.255");
 }
 
 TEST_F(Discovery, WithoutANetworkSaysSoAndRetriesEveryOtherCycle) {
@@ -59,7 +71,7 @@ TEST_F(Discovery, ProbeFailureIsReportedOnTheListScreenAndStopsTheBroadcasts) {
     };
     for (const Case c : {Case{1, "WiFi广播数(0)发送失败,请打开WiFi"}, Case{2, "WiFi广播数据(B0)发送失败,请打开WiFi"}}) {
         AppHarness hh(1);
-        hh.fake.interfaces.interfaces.push_back({"eth0", {}, 0x0A000002, 0xFF000000});
+        hh.fake.interfaces.interfaces.push_back({"eth0", {}, {{0x0A000002, 0xFF000000}}});
         App& a = hh.start();
         a.u.intfind(false, 0);
         hh.fake.net.sent.clear();

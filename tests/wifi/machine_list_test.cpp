@@ -83,12 +83,23 @@ TEST_F(MachineList, EntriesKeepTheOrderOfDiscovery) {
               (std::vector<std::string>{"client.16777218.", "client.16777217."}));
 }
 
-TEST_F(MachineList, AMachineThatMovedIsReachedAtItsNewAddress) {
+TEST_F(MachineList, AMachineThatMovedIsReachedAtItsNewAddressOnceTheOldOneFellSilent) {
     startApp();
     findreply(q1id(1), kM1);
-    findreply(q1id(1), kM2);
+    Desc other;
+    other.name = "elsewhere";
+    findreply(q1id(1), kM2, other);
+    ASSERT_EQ(app->u.listclient.size(), 1u);
+    const client& c = *app->u.listclient[0];
+    EXPECT_EQ(c.ip, kM1) << "it still answers where it was";
+    EXPECT_NE(c.names, "elsewhere");
+    EXPECT_EQ(sentCount(0xC1), 2) << "the other sender is still answered";
+    app->advance(3400);  // two search cycles without a word from kM1
+    ASSERT_EQ(c.online, 0);
+    findreply(q1id(1), kM2, other);
     EXPECT_EQ(app->u.listclient.size(), 1u);
-    EXPECT_EQ(app->u.listclient[0]->ip, kM2);
+    EXPECT_EQ(c.ip, kM2);
+    EXPECT_EQ(c.names, "elsewhere");
 }
 
 struct AutoCase {

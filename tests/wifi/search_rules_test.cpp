@@ -29,7 +29,7 @@ TEST(BroadcastList, TakesUsualNetworksAndTheHotspotRule) {
         {ip(100, 64, 0, 9), 0, false, ip(255, 255, 255, 255)},
     };
     for (const auto& c : cases) {
-        const auto got = broadcastEndpoints({{"if", {}, c.addr, c.mask}}, c.findallip);
+        const auto got = broadcastEndpoints({{"if", {}, {{c.addr, c.mask}}}}, c.findallip);
         if (c.broadcast == 0) {
             EXPECT_TRUE(got.empty()) << ipv4ToString(c.addr);
         } else {
@@ -41,11 +41,28 @@ TEST(BroadcastList, TakesUsualNetworksAndTheHotspotRule) {
 
 TEST(BroadcastList, KeepsInterfaceOrderAndAtMost24) {
     std::vector<NetInterface> itfs;
-    itfs.push_back({"lo", {}, ip(127, 0, 0, 1), ip(255, 0, 0, 0)});
-    for (int i = 0; i < 30; ++i) itfs.push_back({"e", {}, ip(10, 0, i, 7), ip(255, 255, 255, 0)});
+    itfs.push_back({"lo", {}, {{ip(127, 0, 0, 1), ip(255, 0, 0, 0)}}});
+    for (int i = 0; i < 30; ++i) itfs.push_back({"e", {}, {{ip(10, 0, i, 7), ip(255, 255, 255, 0)}}});
     const auto got = broadcastEndpoints(itfs, false);
     ASSERT_EQ(got.size(), 24u);
     EXPECT_EQ(got.front().addr, ip(10, 0, 0, 255));
+    EXPECT_EQ(got.back().addr, ip(10, 0, 23, 255));
+}
+
+TEST(BroadcastList, EveryAddressOfAnInterfaceIsItsOwnNetwork) {
+    const std::vector<NetInterface> itfs = {
+        {"lo", {}, {{ip(127, 0, 0, 1), ip(255, 0, 0, 0)}}},
+        {"eth0", {}, {{ip(10, 1, 1, 5), ip(255, 255, 255, 0)}, {ip(169, 254, 1, 1), ip(255, 255, 0, 0)},
+                      {ip(10, 2, 2, 5), ip(255, 255, 255, 0)}}},
+        {"wlan0", {}, {{ip(192, 168, 4, 2), ip(255, 255, 255, 0)}}},
+    };
+    EXPECT_EQ(broadcastEndpoints(itfs, false),
+              (std::vector<Endpoint>{{ip(10, 1, 1, 255), 3333}, {ip(10, 2, 2, 255), 3333}, {ip(192, 168, 4, 255), 3333}}));
+    // The bound of 24 counts addresses, not interfaces.
+    std::vector<NetInterface> many(1, NetInterface{"e", {}, {}});
+    for (int i = 0; i < 30; ++i) many[0].ipv4.push_back({ip(10, 0, i, 7), ip(255, 255, 255, 0)});
+    const auto got = broadcastEndpoints(many, false);
+    ASSERT_EQ(got.size(), 24u);
     EXPECT_EQ(got.back().addr, ip(10, 0, 23, 255));
 }
 

@@ -39,7 +39,7 @@ int FakeUdpSocket::receive(std::uint8_t* buf, std::size_t cap, Endpoint& from) {
     const std::size_t n = std::min(cap, d.bytes.size());
     if (n) std::memcpy(buf, d.bytes.data(), n);
     from = d.from;
-    return int(n);
+    return int(d.bytes.size());  // the real size, as a real socket reports it
 }
 
 void FakeUdpSocket::close() {

@@ -8,6 +8,7 @@
 #include <netpacket/packet.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,12 +61,25 @@ std::size_t PosixUdpSocket::available() {
 int PosixUdpSocket::receive(std::uint8_t* buf, std::size_t cap, Endpoint& from) {
     if (fd_ < 0) return -1;
     sockaddr_in sa{};
-    socklen_t sl = sizeof sa;
+    iovec iov{buf, cap};
+    msghdr mh{};
+    mh.msg_name = &sa;
+    mh.msg_namelen = sizeof sa;
+    mh.msg_iov = &iov;
+    mh.msg_iovlen = 1;
+#ifdef __linux__
+    // Linux reports the datagram's real size with MSG_TRUNC, not the part copied.
+    constexpr int flags = MSG_DONTWAIT | MSG_TRUNC;
+#else
+    constexpr int flags = MSG_DONTWAIT;
+#endif
     for (;;) {
-        ssize_t n = ::recvfrom(fd_, buf, cap, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sa), &sl);
+        const ssize_t n = ::recvmsg(fd_, &mh, flags);
         if (n >= 0) {
             from.addr = ntohl(sa.sin_addr.s_addr);
             from.port = ntohs(sa.sin_port);
+            // Elsewhere only the flag tells: a cut datagram is reported larger than the buffer.
+            if ((mh.msg_flags & MSG_TRUNC) && std::size_t(n) <= cap) return int(cap) + 1;
             return int(n);
         }
         if (errno != EINTR) return -1;
@@ -93,7 +107,7 @@ std::vector<NetInterface> PosixNetInterfaces::list() {
         auto it = index.find(name);
         if (it != index.end()) return out[it->second];
         index[name] = out.size();
-        out.push_back(NetInterface{name, {}, 0, 0});
+        out.push_back(NetInterface{name, {}, {}});
         return out.back();
     };
     for (ifaddrs* a = head; a; a = a->ifa_next) {
@@ -103,9 +117,11 @@ std::vector<NetInterface> PosixNetInterfaces::list() {
             auto& e = entry(a->ifa_name);
             e.hwaddr.assign(ll->sll_addr, ll->sll_addr + ll->sll_halen);
         } else if (a->ifa_addr->sa_family == AF_INET) {
-            auto& e = entry(a->ifa_name);
-            e.ipv4 = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
-            if (a->ifa_netmask) e.mask = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_netmask)->sin_addr.s_addr);
+            // An interface may carry several addresses; each is its own network.
+            Ipv4Address v4;
+            v4.addr = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
+            if (a->ifa_netmask) v4.mask = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_netmask)->sin_addr.s_addr);
+            entry(a->ifa_name).ipv4.push_back(v4);
         }
     }
     ::freeifaddrs(head);
