@@ -126,7 +126,7 @@ TEST(Preferences, BluetoothAsLastLinkStartsItsSearchAtStart) {
 
 TEST(Preferences, SearchAllAddressesRebuildsTheBroadcastList) {
     AppHarness h;
-    h.fake.interfaces.interfaces.push_back({"eth1", {1, 2, 3, 4, 5, 6}, 0xC0A80705, 0xFFFFFF80});
+    h.fake.interfaces.interfaces.push_back({"eth1", {1, 2, 3, 4, 5, 6}, {{0xC0A80705, 0xFFFFFF80}}});
     App& app = h.start();
     app.u.intfind(false, 0);
     const int usual = app.u.boadiplen;
