@@ -2,10 +2,16 @@
 
 namespace orvex {
 
-App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this) {
+App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), cs(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    u.hooks.settingsReceived = [this](std::uint8_t sub, const std::uint8_t* image, std::size_t n) {
+        cs.onSettingsImage(sub, image, n);
+    };
+    u.hooks.factoryAnswer = [this](const std::uint8_t* data, std::size_t len) { cs.onFactoryAnswer(data, len); };
+    u.hooks.resetSettingsMenus = [this] { cs.rescd(); };
+    confirm.restoreMachineDefaults = [this] { cs.restsetting(); };
 }
 
 App::~App() = default;

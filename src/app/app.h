@@ -10,6 +10,7 @@
 #include "app/msg.h"
 #include "app/udp.h"
 #include "app/zd.h"
+#include "machine/clientsetting.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
 
@@ -53,6 +54,8 @@ public:
     msg m;
     udp u;
     F f;
+    // The machine's settings panel and its data page.
+    clientsetting cs;
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;
