@@ -17,7 +17,9 @@
 #include "sim/machine_report.h"
 #include "sim/machine_state.h"
 #include "sim/options.h"
+#include "sim/settings_store.h"
 #include "sim/telemetry.h"
+#include "sim/usage_records.h"
 
 namespace orvex::sim {
 
@@ -53,6 +55,9 @@ public:
     // The application that spoke to the machine last; its requests go there.
     std::optional<Endpoint> peer() const { return peer_; }
     std::size_t pendingRequests() const { return link_.pendingCount(); }
+    // Its settings record (RAM and SD copies) and its factory and data records.
+    const SettingsStore& settings() const { return settings_; }
+    const UsageRecords& usage() const { return usage_; }
 
     // Named switches.
     void setSilent(bool silent) { failures_.silent = silent; }
@@ -94,6 +99,10 @@ private:
     void log(const std::string& line) override;
 
     Answer mcontrol(const Request& request);
+    // getsetting, setsetting and fac (sim/settings_requests.cpp).
+    Answer settingsRequest(const Request& request);
+    // Counts the jobs the engine finished since the last look.
+    void accountJobs();
     void beginPowerDown(std::uint8_t kind, std::int64_t nowMs);
     void finishPowerDown(std::int64_t nowMs);
     void verbose(const std::string& line);
@@ -113,6 +122,9 @@ private:
     std::optional<std::int64_t> bootAtMs_;
     std::optional<std::uint8_t> deferredPowerDown_;  // asked for by a command, after its answer
     std::optional<Endpoint> peer_;
+    SettingsStore settings_;
+    UsageRecords usage_;
+    int jobsAccounted_ = 0;
 };
 
 }  // namespace orvex::sim
