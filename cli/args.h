@@ -23,6 +23,10 @@ struct Args {
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
     JobSettings job;
+    // settings: get, or set FILE.json.
+    std::vector<std::string> words;
+    bool permanent = false;    // settings set: store on the SD card, not only until restart
+    bool showSecrets = false;  // settings get: print passwords and the access code in the clear
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

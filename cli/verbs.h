@@ -14,5 +14,8 @@ int sdDelete(const Args& a);
 // pause, resume and stop.
 int jobCommand(const Args& a);
 int firmware(const Args& a);
+// settings get|set and data (cli/settings_verbs.cpp).
+int settings(const Args& a);
+int machineData(const Args& a);
 
 }  // namespace orvex::cli
