@@ -29,6 +29,10 @@ Item {
         objectName: "firmwarePanel"
         anchors.fill: parent
     }
+    SettingsPanel {
+        objectName: "settingsPanel"
+        anchors.fill: parent
+    }
     AccessCodeBox {
         objectName: "accessCodeBox"
         anchors.fill: parent
