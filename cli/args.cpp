@@ -26,6 +26,7 @@ constexpr VerbInfo kVerbs[] = {
     {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
     {"sd-delete", true, false, false}, {"firmware", true, true, false},
     {"command", true, false, false},
+    {"settings", true, false, false},  {"data", true, false, false},
 };
 
 const VerbInfo* findVerb(const std::string& v) {
@@ -66,6 +67,9 @@ std::string usage() {
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
            "  orvex-cli command shutdown|restart|battery|fan|center|laser off|weak|medium|strong "
            "--machine ID|HOST[:PORT]\n"
+           "  orvex-cli settings get --machine ID|HOST[:PORT] [--show-secrets]\n"
+           "  orvex-cli settings set FILE.json --machine ID|HOST[:PORT] [--permanent]\n"
+           "  orvex-cli data --machine ID|HOST[:PORT]\n"
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
            "  (how long to wait for the machine) and --prefs FILE.\n"
            "  FILE: a PNG or JPEG picture, or G-code (.gcode, .nc, .txt); for firmware the machine's image.\n";
@@ -151,7 +155,12 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             if (!setting(j.cutPower, 0, 100, true, "a whole percentage 0..100")) return std::nullopt;
         } else if (o == "--cut-repeat" && verb->settings) {
             if (!setting(j.cutRepeat, 1, 10, true, "a number of passes 1..10")) return std::nullopt;
-        } else if (a.verb == "command" && !o.starts_with("--") && a.words.size() < 2) {
+        } else if (a.verb == "settings" && o == "--permanent") {
+            a.permanent = true;
+        } else if (a.verb == "settings" && o == "--show-secrets") {
+            a.showSecrets = true;
+        } else if ((a.verb == "settings" && !o.starts_with("--")) ||
+                   (a.verb == "command" && !o.starts_with("--") && a.words.size() < 2)) {
             a.words.push_back(o);
         } else if (verb->file && !o.starts_with("--") && a.file.empty()) {
             a.file = o;
@@ -163,6 +172,23 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
     if (verb->machine && a.machine.empty()) {
         error = a.verb + " needs --machine";
         return std::nullopt;
+    }
+    if (a.verb == "settings") {
+        const bool get = a.words.size() == 1 && a.words[0] == "get";
+        const bool set = a.words.size() == 2 && a.words[0] == "set";
+        if (!get && !set) {
+            error = "settings takes 'get' or 'set FILE.json'";
+            return std::nullopt;
+        }
+        if (get && a.permanent) {
+            error = "--permanent is for settings set";
+            return std::nullopt;
+        }
+        if (set && a.showSecrets) {
+            error = "--show-secrets is for settings get";
+            return std::nullopt;
+        }
+        if (set) a.file = a.words[1];
     }
     if (verb->file && a.file.empty()) {
         error = a.verb + " needs a FILE";

@@ -22,8 +22,11 @@ struct Args {
     std::string machine;  // ID (0x.. or decimal) or HOST[:PORT]
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
-    std::vector<std::string> words;  // what `command` is to do: "fan", "laser weak" ...
+    // What `command` is to do ("fan", "laser weak" ...); settings: get, or set FILE.json.
+    std::vector<std::string> words;
     JobSettings job;
+    bool permanent = false;    // settings set: store on the SD card, not only until restart
+    bool showSecrets = false;  // settings get: print passwords and the access code in the clear
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

@@ -29,5 +29,7 @@ int main(int argc, char** argv) {
     if (v == "sd-delete") return sdDelete(*args);
     if (v == "firmware") return firmware(*args);
     if (v == "command") return machineCommand(*args);
+    if (v == "settings") return settings(*args);
+    if (v == "data") return machineData(*args);
     return jobCommand(*args);
 }

@@ -22,5 +22,8 @@ int firmware(const Args& a);
 // with the reason in `error`.
 int machineCommand(const Args& a);
 std::optional<std::string> commandButton(const std::vector<std::string>& words, std::string& error);
+// settings get|set and data (cli/settings_verbs.cpp).
+int settings(const Args& a);
+int machineData(const Args& a);
 
 }  // namespace orvex::cli

@@ -26,6 +26,7 @@ struct SimCounters {
     std::uint64_t suppressedOut = 0;   // not sent because the machine is silent or off
     std::uint64_t ignoredWhileOff = 0; // read while shut down, restarting or silent
     std::uint64_t sendErrors = 0;
+    std::uint64_t settingsRefused = 0;  // setsetting records with a bad checksum or for another machine
 
     // Jobs.
     std::uint64_t jobsStarted = 0;

@@ -15,7 +15,7 @@
 namespace orvex::sim {
 
 // Codes the dispatcher hands to the job engine.
-constexpr bool isJobCode(std::uint8_t code) { return code == 4 || (code >= 6 && code <= 14) || code == 16 || code == 18; }
+constexpr bool isJobCode(std::uint8_t code) { return code == 4 || (code >= 6 && code <= 14) || code == 18; }
 
 // What a job engine may use of the machine around it.
 class MachineContext {

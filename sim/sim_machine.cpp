@@ -28,7 +28,9 @@ SimMachine::SimMachine(SimOptions options, UdpSocketFactory& sockets)
       failures_(options_.lossPct, options_.dupPct, options_.delayMs, options_.seed),
       link_(sockets, failures_, counters_, options_.retryGapsMs, options_.id(), firstNetcount(options_.seed)),
       telemetry_(options_),
-      engine_(std::make_unique<EngravingEngine>(options_)) {
+      engine_(std::make_unique<EngravingEngine>(options_)),
+      settings_(options_),
+      usage_(options_) {
     state_.netstate = options_.netstate;
 }
 
@@ -61,6 +63,9 @@ void SimMachine::poll(std::int64_t nowMs) {
     if (power_ == PowerState::On) engine_->poll(nowMs, *this);
     link_.runTimers(nowMs, *this);
     gate_.flush(nowMs, logSink_);
+    if (power_ != PowerState::Off)
+        usage_.advance(nowMs, telemetry_.power(), state_.zt == zt::ztlxdking || state_.zt == zt::ztzxdking);
+    accountJobs();
 }
 
 Hearing SimMachine::hearing() const {
@@ -76,7 +81,8 @@ void SimMachine::onProbe(std::uint8_t probe, const Endpoint& from, std::int64_t 
     verbose("probe " + std::to_string(probe) + " from " + toString(from));
     // One description in flight per prober: a newer probe replaces the older answer.
     link_.cancel(o::findreply, from);
-    link_.sendRequest(o::findreply, findreplyPayload(options_, state_, telemetry_.sample()), from, nowMs);
+    link_.sendRequest(o::findreply, findreplyPayload(describedAs(options_, settings_), state_, telemetry_.sample()),
+                      from, nowMs);
 }
 
 Answer SimMachine::onRequest(const Request& r) {
@@ -92,6 +98,13 @@ Answer SimMachine::onRequest(const Request& r) {
             return Answer::of(o::report, statusReportPayload(state_, telemetry_.sample()));
         case o::mcontrol:
             return mcontrol(r);
+        case o::getsetting:
+        case o::setsetting:
+        case o::fac:
+            return settingsRequest(r);
+        case o::preview:
+            if (r.byte(11) < 32) usage_.preview();  // a new frame, not an update of the running one
+            break;
         default:
             break;
     }
@@ -188,6 +201,8 @@ void SimMachine::powerOn() {
     bootAtMs_.reset();
     deferredPowerDown_.reset();
     state_.powerOn();
+    settings_.powerOn();
+    usage_.boot(telemetry_.power() == 0);
     peer_.reset();
     owner_.reset();
     link_.cancelAll();

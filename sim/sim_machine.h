@@ -18,7 +18,9 @@
 #include "sim/machine_report.h"
 #include "sim/machine_state.h"
 #include "sim/options.h"
+#include "sim/settings_store.h"
 #include "sim/telemetry.h"
+#include "sim/usage_records.h"
 
 namespace orvex::sim {
 
@@ -57,6 +59,9 @@ public:
     // own requests go there, whoever else polls it meanwhile.
     std::optional<Endpoint> jobOwner() const { return owner_; }
     std::size_t pendingRequests() const { return link_.pendingCount(); }
+    // Its settings record (RAM and SD copies) and its factory and data records.
+    const SettingsStore& settings() const { return settings_; }
+    const UsageRecords& usage() const { return usage_; }
 
     // Named switches.
     void setSilent(bool silent) { failures_.silent = silent; }
@@ -103,6 +108,10 @@ private:
     void refused(const std::string& line, std::int64_t nowMs) override;
 
     Answer mcontrol(const Request& request);
+    // getsetting, setsetting and fac (sim/settings_requests.cpp).
+    Answer settingsRequest(const Request& request);
+    // Counts the jobs the engine finished since the last look.
+    void accountJobs();
     void beginPowerDown(std::uint8_t kind, std::int64_t nowMs);
     void finishPowerDown(std::int64_t nowMs);
     void verbose(const std::string& line);
@@ -124,6 +133,9 @@ private:
     std::optional<Endpoint> peer_;
     std::optional<Endpoint> owner_;
     LogGate gate_;
+    SettingsStore settings_;
+    UsageRecords usage_;
+    int jobsAccounted_ = 0;
 };
 
 }  // namespace orvex::sim

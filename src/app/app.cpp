@@ -3,12 +3,20 @@
 namespace orvex {
 
 App::App(Services s)
-    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this) {
+    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), cs(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
     u.bindPreferences();
     u.hooks.workAreaHome = [this] { f.scroll0(); };
+    u.hooks.settingsReceived = [this](std::uint8_t sub, const std::uint8_t* image, std::size_t n) {
+        cs.onSettingsImage(sub, image, n);
+    };
+    u.hooks.factoryAnswer = [this](const std::uint8_t* data, std::size_t len) { cs.onFactoryAnswer(data, len); };
+    u.hooks.resetSettingsMenus = [this] { cs.rescd(); };
+    confirm.restoreMachineDefaults = [this] { cs.restsetting(); };
+    // In try mode the settings button opens the panel on its own (no machine).
+    u.prefhooks.openSettingsWithoutMachine = [this] { cs.settingbtn(); };
 }
 
 App::~App() = default;

@@ -11,6 +11,7 @@
 #include "app/release_check.h"
 #include "app/udp.h"
 #include "app/zd.h"
+#include "machine/clientsetting.h"
 #include "platform/services.h"
 #include "presets/dkcanshu.h"
 #include "platform/widgets.h"
@@ -57,6 +58,8 @@ public:
     F f;
     ReleaseCheck release;  // the version box and the check for a newer release
     dkcanshu dkcan;        // the material presets panel
+    // The machine's settings panel and its data page.
+    clientsetting cs;
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

@@ -28,7 +28,7 @@ const JobAnswerCase kJobAnswers[] = {
     {"download header is only acknowledged", o::intlxdk, std::vector<std::uint8_t>(41, 0), 0xC0, {}},
     {"deleting the SD file finds none", o::dkconfig, {o::dk_sddelete}, 0xCE, {o::dk_sddelete, 0}},
     {"storing SD parameters finds no file", o::dkconfig, std::vector<std::uint8_t>{o::dk_sdparams, 1, 2, 3, 4, 5, 6, 7, 8}, 0xCE, {o::dk_sdparams, 0}},
-    {"settings are only acknowledged", o::setsetting, {o::setsettingusererase}, 0xC0, {}},
+    {"factory settings are restored", o::setsetting, {o::setsettingusererase}, 0xD0, {o::setsettingusererase}},
     {"firmware offer is only acknowledged", o::intota, {1, 0, 4, 0, 1, 2, 3, 4}, 0xC0, {}},
 };
 
@@ -125,7 +125,7 @@ TEST_F(JobEngineHook, ReceivesExactlyTheJobCodes) {
         }
     }
     EXPECT_EQ(engine->codes, expected);
-    EXPECT_EQ(expected, (std::vector<std::uint8_t>{4, 6, 7, 8, 9, 10, 12, 13, 14, 16, 18}));
+    EXPECT_EQ(expected, (std::vector<std::uint8_t>{4, 6, 7, 8, 9, 10, 12, 13, 14, 18}));
 }
 
 TEST_F(JobEngineHook, ItsOwnRequestsGoToTheApplicationAndTheirAnswersComeBack) {

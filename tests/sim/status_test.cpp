@@ -191,7 +191,8 @@ TEST_F(Dispatch, InvalidDatagramsAreDroppedWithoutAWord) {
 TEST_F(Dispatch, RequestsWithCodesItDoesNotKnowGetABareAcknowledgement) {
     start();
     for (std::uint8_t code : {0, 1, 15, 17, 19, 20, 31}) {
-        const std::uint32_t n = request(code, {0x04, 0x55});
+        // Sub-command 5 means nothing to getsetting (15) or fac (19).
+        const std::uint32_t n = request(code, {0x05, 0x55});
         const Received r = exchange();
         EXPECT_EQ(r.first(), 0xC0) << int(code);
         EXPECT_EQ(r.bytes.size(), 11u) << int(code);

@@ -37,6 +37,10 @@ Item {
         objectName: "versionBox"
         anchors.fill: parent
     }
+    SettingsPanel {
+        objectName: "settingsPanel"
+        anchors.fill: parent
+    }
     AccessCodeBox {
         objectName: "accessCodeBox"
         anchors.fill: parent

@@ -1,0 +1,165 @@
+// orvex-cli settings get|set and data as a user runs them, against an
+// orvex-sim process on loopback: secrets stay masked, only the fields given
+// change, a bad field is named and nothing is sent.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/posix/posix_udp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kBin = ORVEX_BINARY_DIR;
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+    bool says(const std::string& s) const { return out.find(s) != std::string::npos || err.find(s) != std::string::npos; }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    const pid_t p = ::fork();
+    if (p != 0) return p;
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::dup2(in, 0);
+    std::vector<char*> argv;
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+class CliSettings : public ::testing::Test {
+protected:
+    fs::path dir;
+    pid_t sim = -1;
+    std::uint16_t port = 0;
+    const std::string cli = kBin + "/cli/orvex-cli";
+    const std::string simBin = kBin + "/sim/orvex-sim";
+
+    void SetUp() override {
+        if (!fs::exists(cli) || !fs::exists(simBin)) GTEST_SKIP() << "build orvex-cli and orvex-sim first";
+        dir = fs::temp_directory_path() / ("orvex-cli-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        orvex::PosixUdpSocket probe;
+        ASSERT_TRUE(probe.bind({0x7F000001, 0}));
+        port = probe.localEndpoint().port;
+        probe.close();
+        sim = spawn({simBin, "--bind", "127.0.0.1", "--port", std::to_string(port), "--access-code", "2468"},
+                    dir / "sim.out", dir / "sim.err");
+        ASSERT_GT(sim, 0);
+    }
+    void TearDown() override {
+        if (sim > 0) {
+            ::kill(sim, SIGTERM);
+            int st = 0;
+            ::waitpid(sim, &st, 0);
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    Ran run(std::vector<std::string> args) {
+        args.insert(args.begin(), cli);
+        for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port), std::string("--code"),
+                              std::string("2468"), std::string("--seconds"), std::string("30")})
+            args.push_back(a);
+        const pid_t p = spawn(args, dir / "cli.out", dir / "cli.err");
+        Ran r;
+        int st = 0;
+        if (p > 0 && ::waitpid(p, &st, 0) == p && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+        r.out = slurp(dir / "cli.out");
+        r.err = slurp(dir / "cli.err");
+        return r;
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+};
+
+TEST_F(CliSettings, GetPrintsNoSecretInTheClearUnlessAskedFor) {
+    const Ran set = run({"settings", "set", file("s.json", R"({"sta1psktextbox": "pw-hidden-9", "sta1textbox": "home"})"),
+                         "--permanent"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("Permanently save settings"), std::string::npos);
+    EXPECT_FALSE(set.says("pw-hidden-9"));
+
+    const Ran get = run({"settings", "get"});
+    ASSERT_EQ(get.status, 0) << get.err;
+    EXPECT_NE(get.out.find("\"sta1textbox\": \"home\""), std::string::npos) << get.out;
+    EXPECT_NE(get.out.find("\"sta1psktextbox\": \"********\""), std::string::npos) << get.out;
+    EXPECT_NE(get.out.find("\"safetextbox\": \"********\""), std::string::npos) << get.out;
+    EXPECT_FALSE(get.says("pw-hidden-9"));
+    EXPECT_FALSE(get.says("2468"));
+
+    const Ran shown = run({"settings", "get", "--show-secrets"});
+    EXPECT_NE(shown.out.find("\"sta1psktextbox\": \"pw-hidden-9\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"safetextbox\": \"2468\""), std::string::npos) << shown.out;
+}
+
+TEST_F(CliSettings, OnlyTheFieldsGivenChangeAndAMaskedSecretIsLeftAlone) {
+    ASSERT_EQ(run({"settings", "set", file("a.json", R"({"sta2psktextbox": "second-pw"})")}).status, 0);
+    const Ran before = run({"settings", "get", "--show-secrets"});
+    // What get printed, masked, given back with one change.
+    const Ran set = run({"settings", "set",
+                         file("b.json", R"({"movespeedxnum": 4200, "sta2psktextbox": "********", "safetextbox": "********"})")});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("Temporarily save settings"), std::string::npos);
+    const Ran after = run({"settings", "get", "--show-secrets"});
+    EXPECT_NE(after.out.find("\"movespeedxnum\": 4200"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\"sta2psktextbox\": \"second-pw\""), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\"safetextbox\": \"2468\""), std::string::npos) << after.out;
+    EXPECT_NE(before.out.find("\"cutspeedxnum\": 3000"), std::string::npos);
+    EXPECT_NE(after.out.find("\"cutspeedxnum\": 3000"), std::string::npos) << "untouched fields keep their values";
+}
+
+TEST_F(CliSettings, ABadFieldIsNamedAndNothingIsSent) {
+    const Ran typo = run({"settings", "set", file("t.json", R"({"nametextbox": "New", "bogus": 1, "enwific": 1})")});
+    EXPECT_EQ(typo.status, 2);
+    EXPECT_NE(typo.err.find("unknown field \"bogus\""), std::string::npos) << typo.err;
+    EXPECT_NE(typo.err.find("field \"enwific\" takes true or false"), std::string::npos) << typo.err;
+    EXPECT_NE(typo.err.find("nothing was sent"), std::string::npos);
+    const Ran range = run({"settings", "set", file("r.json", R"({"nametextbox": "New", "movespeedxnum": 99999})")});
+    EXPECT_EQ(range.status, 2);
+    EXPECT_NE(range.err.find("field \"movespeedxnum\" takes a whole number from 1300 to 10000"), std::string::npos)
+        << range.err;
+    const Ran get = run({"settings", "get"});
+    EXPECT_NE(get.out.find("\"nametextbox\": \"Orvex Q1\""), std::string::npos) << get.out;
+    const Ran broken = run({"settings", "set", file("x.json", R"({"nametextbox": )")});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("x.json"), std::string::npos) << broken.err;
+}
+
+TEST_F(CliSettings, DataPrintsTheFactoryAndDataRecords) {
+    const Ran r = run({"data"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"rid\": 5898241"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"dbootcount\": "), std::string::npos);
+    EXPECT_NE(r.out.find("\"idlabel\": \"id:5A0001  nid:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"dkcountlabel\": \"engraving counts:"), std::string::npos) << r.out;
+}
+
+}  // namespace
