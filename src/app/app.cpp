@@ -2,7 +2,7 @@
 
 namespace orvex {
 
-App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this) {
+App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), b(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
@@ -27,6 +27,7 @@ void App::re() { u.re(); }
 
 void App::tick() {
     u.tick();
+    b.tick();
     f.tick();
 }
 

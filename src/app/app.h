@@ -10,6 +10,7 @@
 #include "app/msg.h"
 #include "app/udp.h"
 #include "app/zd.h"
+#include "ble/ble.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
 
@@ -53,6 +54,7 @@ public:
     msg m;
     udp u;
     F f;
+    ble b;
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

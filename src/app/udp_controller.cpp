@@ -97,8 +97,8 @@ void udp::start() {
     loadProbeAddrs(true);
     if (!app_.prefsSetAside.empty())
         setzttext(Text{"设置文件已损坏，已恢复默认设置", "The settings file was damaged; default settings are used"}, false, 300);
-    // The Bluetooth LE search starts here when it is the default network,
-    // once that link exists in this build.
+    const int net = mrnet.value();
+    if (net == 2 || (net == 0 && lastmrnet == 1)) app_.b.intfind(false);
 }
 
 void udp::laguagebtn(int l) {
@@ -226,7 +226,7 @@ void udp::backfind() {
         return;
     }
     if (!nowisudp) {
-        // The Bluetooth LE link disconnects here once it exists in this build.
+        app_.b.btndisconnect();
         return;
     }
     clearreply();

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the core reaches of the platform, handed to the application
 // context at construction. Drivers (the Qt app, the CLI, tests) own them.
+#include "platform/ble_central.h"
 #include "platform/device.h"
 #include "platform/media_picker.h"
 #include "platform/net_interfaces.h"
@@ -24,6 +25,7 @@ struct Services {
     PictureCodec* codec = nullptr;    // PNG and JPEG files
     MediaPicker* media = nullptr;     // gallery, file picker, albums
     Resources* resources = nullptr;   // the sample library's files
+    BleCentral* ble = nullptr;        // none: the Bluetooth LE link reports it unavailable
 };
 
 }  // namespace orvex
