@@ -56,9 +56,10 @@ void FakeBleCentral::requestMtu(const std::string& addr, int mtu) {
     ++counters_.mtuRequests;
     lastMtuAsked = mtu;
     const std::uint64_t gen = linkGen_;
-    at(nowUs_ + latencyMs * 1000, [this, addr, mtu, gen] {
+    FakeBlePeripheral* p = find(addr);
+    at(nowUs_ + latencyMs * 1000, [this, addr, mtu, gen, p] {
         if (gen != linkGen_ || connected_ != addr || !listener_) return;
-        listener_->onMtu(addr, grantedMtu ? *grantedMtu : mtu);
+        listener_->onMtu(addr, grantedMtu ? *grantedMtu : p ? p->grantMtu(mtu) : mtu);
     });
 }
 

@@ -27,6 +27,8 @@ public:
     virtual std::string address() const = 0;
     virtual std::string name() const = 0;
     virtual int rssi() const { return -50; }
+    // The MTU it grants when asked for one.
+    virtual int grantMtu(int asked) const { return asked; }
     // Manufacturer-specific data of its advertisement; empty: not advertising.
     virtual std::vector<std::uint8_t> advertisement() const = 0;
     // (service, characteristic) in the order they are reported.

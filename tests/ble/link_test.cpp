@@ -1,0 +1,218 @@
+// Scanning, the machine list, connecting, the MTU, drops and reconnection,
+// leaving the link and switching between the two links, against the
+// simulated engraver behind the fake central.
+#include "ble_fixture.h"
+#include "job/model_table.h"
+#include "wifi/status_format.h"
+
+using namespace orvex;
+using namespace orvex::testing;
+
+namespace {
+
+class BleLink : public BleTest {
+protected:
+    void SetUp() override { startBoth(); }
+    Label& entryLabel(const std::string& part) { return app->widgets.get<Label>(bleListed()->widgetPrefix + part); }
+    Image& entryImage(const std::string& part) { return app->widgets.get<Image>(bleListed()->widgetPrefix + part); }
+};
+
+TEST_F(BleLink, AScanListsTheMachineWithWhatItsAdvertisementSays) {
+    bleSearch();
+    const btclient& c = *bleListed();
+    EXPECT_EQ(c.model, bleMachine->options().model);
+    EXPECT_EQ(c.version, bleMachine->options().effectiveVersion());
+    EXPECT_EQ(c.online, 3);
+    EXPECT_EQ(c.xinhao, 48);
+    EXPECT_EQ(entryLabel("name").text(), bleMachine->name());
+    const auto t = bleMachine->telemetry().sample();
+    EXPECT_EQ(entryLabel("battery").text(), batteryText(t.dianliang, t.power, t.batv).text);
+    EXPECT_EQ(entryLabel("battery").text().back(), 'v') << "on a charger the battery voltage shows";
+    EXPECT_EQ(entryImage("signal").source(), "xinhao5sprite");
+    EXPECT_EQ(entryImage("bg").tint(), ble::colorzx);
+    EXPECT_TRUE(central.lowLatency);
+    EXPECT_TRUE(central.highPriority);
+    EXPECT_FALSE(app->u.nowisudp) << "starting this search makes it the active link";
+    EXPECT_TRUE(app->u.listclient.empty()) << "the WiFi list is dropped";
+}
+
+TEST_F(BleLink, AnEntryNoLongerHeardTurnsPinkAfterThreeSeconds) {
+    bleSearch();
+    bleMachine->advertising = false;
+    go(4500);
+    EXPECT_EQ(bleListed()->online, 0);
+    EXPECT_EQ(entryImage("bg").tint(), ble::colorlx);
+    bleMachine->advertising = true;
+    go(300);
+    EXPECT_EQ(bleListed()->online, 3);
+    EXPECT_EQ(entryImage("bg").tint(), ble::colorzx);
+}
+
+TEST_F(BleLink, NineSilentSecondsRestartTheScanWithTheLongSearchHint) {
+    bleMachine->advertising = false;
+    b().intfind(false);
+    go(9000 + 1500);
+    EXPECT_TRUE(statusSays("Refresh Bluetooth"));
+    EXPECT_NE(app->u.findtstext.text().find("No machine found for a long time, make sure\n1:The machine is in Bluetooth mode"),
+              std::string::npos);
+    EXPECT_FALSE(b().scaning) << "paused for 2 s";
+    go(2500);
+    EXPECT_TRUE(b().scaning);
+}
+
+TEST_F(BleLink, ConnectingAsksForMtu184SubscribesAndTakesUnaskedStatusReports) {
+    bleOnline();
+    EXPECT_EQ(central.lastMtuAsked, 184);
+    EXPECT_TRUE(central.subscribed());
+    EXPECT_TRUE(app->u.nowonline) << "the controller sees the active link online";
+    EXPECT_EQ(app->widgets.get<Label>("nettext").text(), "BLE");
+    EXPECT_EQ(app->widgets.get<Image>("backbtnimg").source(), "backgreen");
+    EXPECT_TRUE(app->u.dk.visible());
+    EXPECT_EQ(app->services.prefs->getString("lastaddr", ""), bleAddr);
+    const int before = b().statusReports;
+    go(2500);
+    EXPECT_GE(b().statusReports, before + 2);
+    EXPECT_NE(app->widgets.get<Label>("speedtext").text().find("P/S"), std::string::npos);
+    EXPECT_EQ(app->widgets.get<Image>("nowxinhaopic").source(), "xinhao5sprite");
+    EXPECT_EQ(bleMachine->counters().requestsByCode[o::report], 0u) << "the app never polls on this link";
+}
+
+TEST_F(BleLink, AnMtuBelow184DisconnectsWithTheGrantedValueAnd184Proceeds) {
+    struct Case {
+        int granted;
+        bool proceeds;
+    };
+    for (const Case c : {Case{183, false}, Case{184, true}}) {
+        SCOPED_TRACE(c.granted);
+        bleMachine->mtuGranted = c.granted;
+        if (b().nowclient) {
+            app->u.backfind();
+            go(3000);
+        }
+        bleSearch();
+        b().selectclient(bleAddr);
+        go(1500);
+        EXPECT_EQ(b().connected, c.proceeds);
+        if (!c.proceeds) {
+            ASSERT_TRUE(app->m.isopen);
+            const std::string text = app->m.text.text();
+            EXPECT_EQ(text,
+                      "The Bluetooth MTU version is not compatible and cannot be used. Please use hotspot mode "
+                      "connection instead183");
+            app->m.okbtn();
+            EXPECT_EQ(central.connectedAddr(), "");
+        }
+    }
+}
+
+TEST_F(BleLink, ALinkDropNotAskedForReconnectsAtOnce) {
+    bleOnline();
+    central.dropLink();
+    go(50);
+    EXPECT_FALSE(b().connected);
+    EXPECT_TRUE(statusSays("Disconnected,Reconnecting"));
+    EXPECT_EQ(app->f.failcount, 1);
+    ASSERT_TRUE(until([&] { return b().connected; }, 2000));
+    EXPECT_EQ(central.counters().connects, 2u);
+}
+
+TEST_F(BleLink, LeavingTheWorkScreenDisconnectsAndScansAgainWithoutReconnecting) {
+    bleOnline();
+    app->u.backfind();
+    go(200);
+    EXPECT_FALSE(b().connected);
+    EXPECT_EQ(central.connectedAddr(), "");
+    EXPECT_TRUE(statusSays("Disconnected"));
+    EXPECT_FALSE(statusSays("Reconnecting"));
+    EXPECT_FALSE(app->u.dk.visible());
+    go(3000);
+    EXPECT_EQ(central.counters().connects, 1u);
+    EXPECT_TRUE(b().scaning);
+}
+
+TEST_F(BleLink, AMachineThatNeverConnectsTimesOutAfterSevenSeconds) {
+    bleSearch();
+    central.refuseConnect = true;
+    b().selectclient(bleAddr);
+    go(5900);
+    EXPECT_FALSE(app->m.isopen);
+    go(1200);
+    ASSERT_TRUE(app->m.isopen);
+    EXPECT_NE(app->m.text.text().find("The connection timed out"), std::string::npos);
+}
+
+TEST_F(BleLink, AFailedInitialisationSaysBluetoothIsOff) {
+    central.failInit = true;
+    b().intfind(true);
+    go(200);
+    EXPECT_EQ(app->u.findtext.text(), "Bluetooth initialization failed");
+    EXPECT_TRUE(statusSays("Bluetooth and location are not turned on"));
+    EXPECT_FALSE(b().btisint);
+}
+
+TEST_F(BleLink, TheWifiSearchTakesOverAndDropsTheBluetoothList) {
+    bleOnline();
+    app->u.intfindbtn();
+    EXPECT_TRUE(app->u.nowisudp);
+    EXPECT_TRUE(b().listclient.empty());
+    EXPECT_EQ(b().nowclient, nullptr);
+    EXPECT_FALSE(b().connected);
+    EXPECT_EQ(app->u.nowclient, nullptr);
+    EXPECT_TRUE(app->u.findallip.visible());
+    ASSERT_TRUE(until([&] { return listed() != nullptr; }, 3000)) << "the WiFi machine is found again";
+}
+
+TEST_F(BleLink, TheDefaultNetworkChoiceStartsItsSearchAndIsRememberedAtStartUp) {
+    app->u.mrnet.setValue(2);
+    EXPECT_EQ(prefs.getInt("mrnet", 0), 2);
+    EXPECT_FALSE(app->u.nowisudp);
+    EXPECT_TRUE(statusSays("Change the default network to bluetooth"));
+    // A new run starts on this link.
+    app.reset();
+    startApp();
+    EXPECT_FALSE(app->u.nowisudp);
+    ASSERT_TRUE(until([&] { return bleListed() != nullptr; }, 3000));
+}
+
+TEST_F(BleLink, WithTheLastUsedChoiceTheLinkUsedLastStartsNextTime) {
+    bleSearch();
+    EXPECT_EQ(prefs.getInt("lastmrnet", 0), 1) << "the search records the link while the choice is 0";
+    app.reset();
+    startApp();
+    EXPECT_FALSE(app->u.nowisudp);
+    app->u.intfindbtn();
+    EXPECT_EQ(prefs.getInt("lastmrnet", 1), 0);
+}
+
+TEST_F(BleLink, AutoConnectWaitsForTheLastMachineAndTakesTheFirstWithoutOne) {
+    app->u.autoconnect.setValueWithoutNotify(0);
+    prefs.setString("lastaddr", "00:11:22:33:44:55");
+    app->u.lastaddr = "00:11:22:33:44:55";
+    bleSearch();
+    go(1000);
+    EXPECT_EQ(b().nowclient, nullptr) << "another machine was used last";
+    app->u.lastaddr.clear();
+    b().autoadd = true;
+    ASSERT_TRUE(until([&] { return b().connected; }, 3000));
+}
+
+TEST_F(BleLink, SelectingAnOlderMachineOffersTheUpdateAndANewerOneTheDownload) {
+    bleSearch();
+    btclient& c = *bleListed();
+    const std::uint16_t want = m::version(c.model);
+    c.version = std::uint16_t(want - 1);
+    b().selectclient(bleAddr);
+    ASSERT_TRUE(app->m.isopen);
+    EXPECT_EQ(app->m.text.text(),
+              "Machine firmware needs to be updated\nBluetooth is slow and will be updated for a long time,it is "
+              "recommended to use wifi to update");
+    app->m.nobtn();
+    EXPECT_FALSE(b().connected);
+    c.version = std::uint16_t(want + 1);
+    b().selectclient(bleAddr);
+    ASSERT_TRUE(app->m.isopen);
+    EXPECT_NE(app->m.text.text().find("current:" + std::to_string(want) + " required:" + std::to_string(want + 1)),
+              std::string::npos);
+}
+
+}  // namespace
