@@ -2,6 +2,7 @@
 // leaving the link and switching between the two links, against the
 // simulated engraver behind the fake central.
 #include "ble_fixture.h"
+#include "support/app_harness.h"
 #include "job/model_table.h"
 #include "wifi/status_format.h"
 
@@ -213,6 +214,57 @@ TEST_F(BleLink, SelectingAnOlderMachineOffersTheUpdateAndANewerOneTheDownload) {
     ASSERT_TRUE(app->m.isopen);
     EXPECT_NE(app->m.text.text().find("current:" + std::to_string(want) + " required:" + std::to_string(want + 1)),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BleWiring, TheComposedAppSetsEveryHookOfTheBluetoothLink) {
+    AppHarness h;
+    App& app = h.start();
+    EXPECT_TRUE(app.u.hooks.stopBleSearch);
+    EXPECT_TRUE(app.u.hooks.bleConnected);
+    EXPECT_TRUE(app.u.hooks.bleCheckAccessCode);
+    EXPECT_TRUE(app.f.blejob.connected);
+    EXPECT_TRUE(app.f.blejob.clearreply);
+    EXPECT_TRUE(app.f.blejob.send);
+    EXPECT_TRUE(app.u.mrnet.onChange);
+}
+
+TEST(BleWiring, WithoutARadioTheSearchSaysInitialisationFailed) {
+    AppHarness h;
+    App& app = h.start();
+    app.b.intfind(true);
+    app.advance(300);
+    EXPECT_EQ(app.u.findtext.text(), "Bluetooth initialization failed");
+    EXPECT_FALSE(app.b.btisint);
+}
+
+class BleAccessCode : public BleTest {
+protected:
+    void SetUp() override {
+        sim::SimOptions o;
+        o.accessCode = 4321;
+        startBoth(o);
+    }
+};
+
+TEST_F(BleAccessCode, OnlyTheRightCodeConnects) {
+    bleSearch();
+    b().selectclient(bleAddr);
+    ASSERT_TRUE(app->u.pswbox.visible());
+    auto& input = app->widgets.get<Input>("pswinput");
+    input.setValue("1111");
+    EXPECT_FALSE(b().connected);
+    go(500);
+    EXPECT_FALSE(app->u.pswbox.visible()) << "a wrong code shakes the box and closes it";
+    EXPECT_EQ(b().nowclient, nullptr);
+    b().selectclient(bleAddr);
+    ASSERT_TRUE(app->u.pswbox.visible());
+    input.setValue("4321");
+    EXPECT_FALSE(app->u.pswbox.visible());
+    ASSERT_TRUE(until([&] { return b().connected; }, 3000));
 }
 
 }  // namespace
