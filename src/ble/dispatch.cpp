@@ -128,6 +128,8 @@ std::uint16_t ble::onMachineRequest(std::uint8_t code, std::span<const std::uint
                 u.pid = nowclient->id;
                 u.pnetcount = pnetcount;
                 u.onMachineEvent(d.data(), d.size());
+                // The shutdown notice does not take this link offline: its drop does.
+                if (connected) u.setNowonline(true);
             }
             return bleheaderlen;
         default: return bleheaderlen;

@@ -43,7 +43,10 @@ void ble::clearList() {
         app_.widgets.removePrefix(c->widgetPrefix);
     }
     listclient.clear();
-    if (!u.nowisudp) u.clientbtnparent.setEntries({});
+    // Only this link's entries go: the list may already show the other's.
+    auto entries = u.clientbtnparent.entries();
+    std::erase_if(entries, [](const std::string& e) { return e.rfind("btclient.", 0) == 0; });
+    u.clientbtnparent.setEntries(std::move(entries));
     nowclient = nullptr;
     selectedclient = nullptr;
     replyclient = nullptr;

@@ -111,6 +111,13 @@ void ble::deintfind() {
     u.findallip.setVisible(true);
     SetState(States::None, 0);
     stopscan(stopscanrestime);
+    // A connection left open would keep the machine from advertising and
+    // from being connected to again; its end is asked for, so nothing
+    // reconnects.
+    if (nowclient) {
+        isbtndisconnect = true;
+        central_->disconnect(nowclient->addr);
+    }
     connected = false;
     nowclient = nullptr;
     clearreply();

@@ -18,6 +18,8 @@ class BleTest : public EngraveTest {
 protected:
     FakeBleCentral central{11};
     std::unique_ptr<sim::BleSimMachine> bleMachine;
+    // The app lets go of the central when it ends, so it ends first.
+    ~BleTest() override { app.reset(); }
 
     // The WiFi simulator, the Bluetooth LE one and the app; nothing searches
     // over Bluetooth LE until the test says so.

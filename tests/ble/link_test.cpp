@@ -34,6 +34,7 @@ TEST_F(BleLink, AScanListsTheMachineWithWhatItsAdvertisementSays) {
     EXPECT_TRUE(central.lowLatency);
     EXPECT_TRUE(central.highPriority);
     EXPECT_FALSE(app->u.nowisudp) << "starting this search makes it the active link";
+    EXPECT_EQ(app->u.clientbtnparent.entries(), std::vector<std::string>{c.widgetPrefix});
     EXPECT_TRUE(app->u.listclient.empty()) << "the WiFi list is dropped";
 }
 
@@ -156,11 +157,16 @@ TEST_F(BleLink, TheWifiSearchTakesOverAndDropsTheBluetoothList) {
     app->u.intfindbtn();
     EXPECT_TRUE(app->u.nowisudp);
     EXPECT_TRUE(b().listclient.empty());
+    EXPECT_TRUE(app->u.clientbtnparent.entries().empty()) << "its entries leave the list";
     EXPECT_EQ(b().nowclient, nullptr);
     EXPECT_FALSE(b().connected);
     EXPECT_EQ(app->u.nowclient, nullptr);
     EXPECT_TRUE(app->u.findallip.visible());
+    go(100);
+    EXPECT_EQ(central.connectedAddr(), "") << "the machine is let go, not left connected";
     ASSERT_TRUE(until([&] { return listed() != nullptr; }, 3000)) << "the WiFi machine is found again";
+    bleOnline();
+    EXPECT_EQ(central.counters().connects, 2u) << "and can be connected to again";
 }
 
 TEST_F(BleLink, TheDefaultNetworkChoiceStartsItsSearchAndIsRememberedAtStartUp) {
@@ -243,14 +249,15 @@ TEST(BleWiring, WithoutARadioTheSearchSaysInitialisationFailed) {
 
 class BleAccessCode : public BleTest {
 protected:
-    void SetUp() override {
+    void start(std::uint16_t code) {
         sim::SimOptions o;
-        o.accessCode = 4321;
+        o.accessCode = code;
         startBoth(o);
     }
 };
 
 TEST_F(BleAccessCode, OnlyTheRightCodeConnects) {
+    start(4321);
     bleSearch();
     b().selectclient(bleAddr);
     ASSERT_TRUE(app->u.pswbox.visible());
@@ -263,6 +270,22 @@ TEST_F(BleAccessCode, OnlyTheRightCodeConnects) {
     b().selectclient(bleAddr);
     ASSERT_TRUE(app->u.pswbox.visible());
     input.setValue("4321");
+    EXPECT_FALSE(app->u.pswbox.visible());
+    ASSERT_TRUE(until([&] { return b().connected; }, 3000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BleAccessCode, AFiveDigitCodeIsCheckedAtItsFifthDigit) {
+    start(43210);
+    bleSearch();
+    b().selectclient(bleAddr);
+    auto& input = app->widgets.get<Input>("pswinput");
+    input.setValue("4321");
+    EXPECT_TRUE(app->u.pswbox.visible()) << "four digits are not yet the code";
+    input.setValue("43210");
     EXPECT_FALSE(app->u.pswbox.visible());
     ASSERT_TRUE(until([&] { return b().connected; }, 3000));
 }

@@ -13,9 +13,10 @@ namespace {
 
 class BleWindow : public ::testing::Test {
 protected:
-    WindowHarness h;
+    // Declared before the window, so the app ends before its central.
     FakeBleCentral central{3};
     std::unique_ptr<sim::BleSimMachine> machine;
+    WindowHarness h;
 
     void open() {
         machine = std::make_unique<sim::BleSimMachine>(sim::SimOptions{}, "C4:DE:E2:10:20:30");
