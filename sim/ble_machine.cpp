@@ -88,6 +88,7 @@ std::vector<std::pair<std::string, std::string>> BleSimMachine::characteristics(
 void BleSimMachine::onConnected(FakeBleCentral& central, std::int64_t) {
     central_ = &central;
     subscribed_ = false;
+    everLinked_ = true;
     ++ble_.connections;
     log("connected over Bluetooth LE");
 }
@@ -132,7 +133,11 @@ void BleSimMachine::transmit(std::vector<std::uint8_t> frame, std::int64_t nowMs
 }
 
 std::uint32_t BleSimMachine::sendToApp(std::uint8_t code, std::vector<std::uint8_t> payload, std::int64_t nowMs) {
-    if (!central_ || !subscribed_ || pending_.size() >= maxPending || headerBytes + payload.size() > maxFrame) {
+    // Data requests go out (and are lost) while the link is down, so a
+    // transfer notices; the machine's reports wait for the link instead.
+    const bool data = code == o::zxdown || code == o::lxdown;
+    const bool up = central_ && subscribed_;
+    if (!everLinked_ || (!up && !data) || pending_.size() >= maxPending || headerBytes + payload.size() > maxFrame) {
         ++counters_.requestsRefused;
         return 0;
     }

@@ -110,6 +110,7 @@ private:
 
     FakeBleCentral* central_ = nullptr;
     bool subscribed_ = false;
+    bool everLinked_ = false;
     std::uint16_t netcount_ = 1;
     std::vector<Pending> pending_;
     AnswerCache cache_;

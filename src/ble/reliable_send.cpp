@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/link_texts.h"
 #include "ble/ble.h"
+#include "protocol/bytes.h"
 
 namespace orvex {
 
@@ -73,6 +74,11 @@ bool ble::sendUdpRequest(const std::uint8_t* d, std::size_t len) {
         // The settings record comes in two parts; part 0 first.
         const std::uint8_t p[2] = {o::getsettinguser, 0};
         return sendRequest(code, p, 2);
+    }
+    if (code == o::setsetting && n == 1 + 8 + std::size_t(o::settinglen) && payload[0] <= 1) {
+        // id, record CRC and the record: too long for one frame, so in two parts.
+        return sendSettingsRecord(payload[0], {payload + 9, std::size_t(o::settinglen)}, rd32(payload + 1),
+                                  rd32(payload + 5));
     }
     return sendRequest(code, payload, n);
 }

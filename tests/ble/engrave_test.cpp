@@ -3,6 +3,7 @@
 // headers in pieces; a lossy link; a dropped link during a download; the
 // firmware update; the settings record in two parts.
 #include "ble_fixture.h"
+#include "protocol/bytes.h"
 
 using namespace orvex;
 using namespace orvex::testing;
@@ -123,7 +124,7 @@ TEST_F(BleEngrave, TenPercentLossAndFivePercentDuplicationBothWaysChangeNothing)
     EXPECT_EQ(bleEngine().jobsSeen(), 2) << "no job was started twice";
 }
 
-TEST_F(BleEngrave, ALinkDropDuringADownloadReconnectsAndTheAppReportsWhatTheMachineDid) {
+TEST_F(BleEngrave, ALinkDropDuringADownloadReconnectsAndTheDownloadGoesOn) {
     bleOnline();
     addPicture(120, 90);
     bleMachine->dropLinkAfterChunks(5);
@@ -135,15 +136,30 @@ TEST_F(BleEngrave, ALinkDropDuringADownloadReconnectsAndTheAppReportsWhatTheMach
     ASSERT_TRUE(until([&] { return !bleEngine().jobRunning() && bleEngine().jobsSeen() > jobs; }, 120000));
     const sim::EngravingResult* r = bleEngine().lastResult();
     ASSERT_NE(r, nullptr);
-    // Whatever the machine did, the app says that and nothing else.
-    if (r->outcome == sim::JobOutcome::Completed) {
-        EXPECT_TRUE(until([&] { return statusSays("Offline engraving has been completed"); }, 3000));
-        EXPECT_EQ(r->received.size(), app->f.list.size());
-    } else {
-        go(3000);
-        EXPECT_FALSE(statusSays("Offline engraving has been completed")) << r->detail;
-    }
-    EXPECT_EQ(bleEngine().jobsSeen(), jobs + 1);
+    EXPECT_EQ(r->outcome, sim::JobOutcome::Completed) << r->detail;
+    EXPECT_EQ(r->received.size(), app->f.list.size());
+    EXPECT_EQ(bleEngine().jobsSeen(), jobs + 1) << "the same job, not a new one";
+    EXPECT_TRUE(until([&] { return statusSays("Offline engraving has been completed"); }, 3000));
+}
+
+TEST_F(BleEngrave, ADownloadTheMachineGivesUpIsReportedAndNeverCalledComplete) {
+    bleOnline();
+    addPicture(120, 90);
+    bleMachine->dropLinkAfterChunks(5);
+    central.refuseConnect = true;
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return bleMachine->bleCounters().drops == 1; }, 20000));
+    ASSERT_TRUE(until([&] { return !bleEngine().jobRunning(); }, 60000)) << "the machine stops waiting";
+    const sim::EngravingResult* r = bleEngine().lastResult();
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(r->outcome, sim::JobOutcome::Completed);
+    EXPECT_FALSE(statusSays("Offline engraving has been completed"));
+    central.refuseConnect = false;
+    ASSERT_TRUE(until([&] { return b().connected; }, 5000)) << "the app kept trying";
+    // The machine tells what became of the job once it is heard again.
+    EXPECT_TRUE(until([&] { return statusSays("error"); }, 5000)) << app->u.zttext.text();
+    EXPECT_FALSE(statusSays("Offline engraving has been completed"));
+    EXPECT_EQ(b().nowclient->zt, zt::ztide);
 }
 
 TEST_F(BleEngrave, ALinkDropDuringAnOnlineJobNeverReportsItComplete) {
@@ -231,7 +247,15 @@ TEST_F(BleEngrave, TheSettingsRecordTravelsInTwoPartsEachWay) {
     bleOnline();
     Bytes record(240);
     for (std::size_t i = 0; i < record.size(); ++i) record[i] = std::uint8_t(i + 1);
-    ASSERT_TRUE(b().sendSettingsRecord(o::setsettingusersd, record, 0x11223344, 0xA1B2C3D4));
+    // Composed as for WiFi: sub-command, id, record CRC, record.
+    udp& u = app->u;
+    u.udpsbuf[0] = o::setsetting;
+    u.udpsbuf[11] = o::setsettingusersd;
+    wr32(&u.udpsbuf[12], 0x11223344);
+    wr32(&u.udpsbuf[16], 0xA1B2C3D4);
+    std::copy(record.begin(), record.end(), u.udpsbuf.begin() + 20);
+    u.udpslen = 260;
+    ASSERT_TRUE(u.replysend({}));
     const Bytes part0 = lastWritten();
     ASSERT_EQ(part0.size(), 126u);
     EXPECT_EQ(part0[5], 0);
@@ -239,6 +263,8 @@ TEST_F(BleEngrave, TheSettingsRecordTravelsInTwoPartsEachWay) {
         << "record bytes 120-239 go first";
     ASSERT_TRUE(until([&] { return statusSays("Permanently save settings"); }, 3000));
     const auto& image = bleMachine->settingsImage();
+    EXPECT_EQ(rd32(&image[0]), 0x11223344u);
+    EXPECT_EQ(rd32(&image[4]), 0xA1B2C3D4u);
     EXPECT_EQ(Bytes(image.begin() + 8, image.begin() + 248), record);
 
     std::vector<std::uint8_t> got;

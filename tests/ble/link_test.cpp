@@ -132,15 +132,29 @@ TEST_F(BleLink, LeavingTheWorkScreenDisconnectsAndScansAgainWithoutReconnecting)
     EXPECT_TRUE(b().scaning);
 }
 
-TEST_F(BleLink, AMachineThatNeverConnectsTimesOutAfterSevenSeconds) {
+TEST_F(BleLink, AConnectionThatNeverCompletesTimesOutAfterSevenSeconds) {
     bleSearch();
     central.refuseConnect = true;
+    central.connectTimeoutMs = 60000;  // the platform never gives up on its own
     b().selectclient(bleAddr);
     go(5900);
     EXPECT_FALSE(app->m.isopen);
     go(1200);
     ASSERT_TRUE(app->m.isopen);
     EXPECT_NE(app->m.text.text().find("The connection timed out"), std::string::npos);
+    go(300);
+    EXPECT_EQ(b().state, ble::States::Scan) << "back to scanning";
+}
+
+TEST_F(BleLink, FailedConnectionAttemptsAreRetriedAndTimeOutAsMaybeShutDown) {
+    bleSearch();
+    central.refuseConnect = true;  // each attempt ends after 2 s
+    b().selectclient(bleAddr);
+    go(7500);
+    EXPECT_FALSE(app->m.isopen);
+    EXPECT_TRUE(statusSays("Connection failed, maybe the machine has been shut down"));
+    central.refuseConnect = false;
+    ASSERT_TRUE(until([&] { return b().connected; }, 3000)) << "the attempt is still pending";
 }
 
 TEST_F(BleLink, AFailedInitialisationSaysBluetoothIsOff) {

@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 7: app.frame({(ctrl & 8) != 0, (ctrl & 16) != 0}); break;
             default: {
                 if (i >= size) return 0;
-                std::size_t len = std::min<std::size_t>(data[i++], size - i);
+                const std::size_t want = data[i++];
+                const std::size_t len = std::min(want, size - i);
                 std::vector<std::uint8_t> f(data + i, data + i + len);
                 i += len;
                 if ((ctrl & 7) == 4) {

@@ -39,8 +39,15 @@ void FakeBleCentral::startScan() {
 
 void FakeBleCentral::connect(const std::string& addr) {
     FakeBlePeripheral* p = find(addr);
-    if (!p || refuseConnect || !connected_.empty()) return;
+    if (!connected_.empty()) return;
     const std::uint64_t gen = ++linkGen_;
+    if (!p || refuseConnect) {
+        // As a platform does, the attempt ends after a while with the disconnected callback.
+        at(nowUs_ + std::int64_t(connectTimeoutMs) * 1000, [this, addr, gen] {
+            if (gen == linkGen_ && listener_) listener_->onDisconnected(addr);
+        });
+        return;
+    }
     at(nowUs_ + latencyMs * 1000, [this, p, addr, gen] {
         if (gen != linkGen_ || !listener_) return;
         connected_ = addr;

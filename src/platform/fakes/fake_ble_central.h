@@ -97,7 +97,8 @@ public:
     double writeLossPct = 0, writeDupPct = 0;
     double notifyLossPct = 0, notifyDupPct = 0;
     int advertiseEveryMs = 100;
-    bool refuseConnect = false;     // connecting never completes
+    bool refuseConnect = false;     // connecting fails after connectTimeoutMs
+    int connectTimeoutMs = 2000;
     // Connection interval in microseconds and writes per interval; 0: no limit.
     int connectionIntervalUs = 0;
     int writesPerInterval = 1;
