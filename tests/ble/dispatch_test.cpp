@@ -212,3 +212,32 @@ TEST_F(BleDispatch, TheStateChangeUsesThisLinksOwnPunctuation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BleDispatch, TheLiveParameterUpdateGoesAsThirteenBytes) {
+    b().re(report(1300, 1));
+    ASSERT_EQ(b().nowclient->zt, 1);
+    app->u.needdkconfigtime = 1;
+    go(100);
+    const Bytes w = lastWritten();
+    ASSERT_EQ(w.size(), 13u);
+    EXPECT_EQ(w[0], 0x80 | o::dkconfig);
+    EXPECT_EQ(w[4], o::dk_liveparams);
+    EXPECT_TRUE(statusSays("Engraving parameters have changed and are being updated"));
+}
+
+TEST_F(BleDispatch, ASlowDownloadIsPointedOutAndRepeated) {
+    b().re(report(1400, 5, true, 600));
+    go(3900);
+    EXPECT_FALSE(statusSays("Bluetooth transmission speed is slow"));
+    go(2000);
+    EXPECT_TRUE(statusSays("Bluetooth transmission speed is slow, it takes a long time to download"));
+}
+
+TEST_F(BleDispatch, TheLastCharacteristicReportedCarriesThePackets) {
+    EXPECT_EQ(b().CUUID, bleMachine->characteristics().back().second);
+    EXPECT_EQ(b().SUUID, bleMachine->characteristics().back().first);
+}
+
+}  // namespace

@@ -305,3 +305,83 @@ TEST_F(BleAccessCode, AFiveDigitCodeIsCheckedAtItsFifthDigit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Advertises what the test sets, beside the simulated engraver.
+class Stranger final : public FakeBlePeripheral {
+public:
+    std::vector<std::uint8_t> adv;
+    std::string address() const override { return "AA:BB:CC:DD:EE:01"; }
+    std::string name() const override { return "Other"; }
+    int rssi() const override { return -90; }
+    std::vector<std::uint8_t> advertisement() const override { return adv; }
+    std::vector<std::pair<std::string, std::string>> characteristics() const override { return {}; }
+    void onConnected(FakeBleCentral&, std::int64_t) override {}
+    void onDisconnected(std::int64_t) override {}
+    void onWrite(const std::uint8_t*, std::size_t, std::int64_t) override {}
+};
+
+class BleStranger : public BleTest {
+protected:
+    Stranger stranger;
+    void SetUp() override {
+        startBoth();
+        central.addPeripheral(stranger);
+        app->u.autoconnect.setValueWithoutNotify(1);  // the first supported machine heard
+        bleMachine->advertising = false;
+    }
+    btclient* strangerEntry() { return b().findClient(stranger.address()); }
+};
+
+TEST_F(BleStranger, DataWithoutTheMachinesMarkNeitherListsNorKeepsTheSearchAlive) {
+    stranger.adv = {0x34, 0xA6, 1, 3, 1, 0x10, 1, 0, 0, 80, 0xC2, 1, 0, 0};
+    b().intfind(false);
+    go(9000 + 1500);
+    EXPECT_EQ(strangerEntry(), nullptr);
+    EXPECT_TRUE(statusSays("Refresh Bluetooth")) << "the refresh countdown ran out";
+}
+
+TEST_F(BleStranger, AnUnknownModelIsListedAsNotSupportedAndNeverConnected) {
+    stranger.adv = {0x34, 0xA5, 0xEE, 3, 1, 0x12, 1, 0, 0, 80, 0xC2, 1, 0, 0};
+    b().intfind(false);
+    ASSERT_TRUE(until([&] { return strangerEntry() != nullptr; }, 2000));
+    go(500);
+    EXPECT_EQ(strangerEntry()->model, 0);
+    EXPECT_EQ(strangerEntry()->zt, 0) << "its state is not decoded";
+    EXPECT_EQ(app->widgets.get<Label>(strangerEntry()->widgetPrefix + "name").text(),
+              "Not supported, please upgrade the software");
+    EXPECT_EQ(app->widgets.get<Image>(strangerEntry()->widgetPrefix + "model").source(), "modeunknowblksprite");
+    EXPECT_EQ(b().nowclient, nullptr);
+    b().selectclient(stranger.address());
+    ASSERT_TRUE(app->m.isopen);
+    EXPECT_EQ(app->m.text.text().rfind("The software version is too old, please upgrade the software\nDownload URL:", 0),
+              0u);
+}
+
+TEST_F(BleStranger, AnAdvertisementDecodesEveryField) {
+    // Version 0x503, colour 5, board 2, state 1, power 2, battery 4.12 V,
+    // input 12.34 V, 60 % with the low flag, 25 °C, an access code.
+    stranger.adv = {0x34, 0xA5, 1, 0x03, std::uint8_t(0xA0 | 5), 0x21, std::uint8_t(2 | (1 << 2) | (4 << 5)),
+                    0xD2, 0x9C, std::uint8_t(0x80 | 60), 0xC2, 0x01, 0x34, 0x12};
+    app->u.autoconnect.setValueWithoutNotify(2);
+    b().intfind(false);
+    ASSERT_TRUE(until([&] { return strangerEntry() != nullptr; }, 2000));
+    const btclient& c = *strangerEntry();
+    EXPECT_EQ(c.version, 0x503);
+    EXPECT_EQ(c.color, 5);
+    EXPECT_EQ(c.pcbversion, 2);
+    EXPECT_EQ(c.zt, 1);
+    EXPECT_EQ(c.power, 2);
+    EXPECT_EQ(c.batv, 412);
+    EXPECT_EQ(c.dianya, 1234);
+    EXPECT_EQ(c.dianliang, 0x80 | 60);
+    EXPECT_EQ(c.wendu, 450);
+    EXPECT_EQ(c.safecodejm, 0x1234);
+    EXPECT_EQ(c.xinhao, 90);
+    EXPECT_EQ(app->widgets.get<Image>(c.widgetPrefix + "signal").source(), "xinhao1sprite");
+    EXPECT_EQ(app->widgets.get<Label>(c.widgetPrefix + "battery").text(), "4.12v");
+    EXPECT_EQ(app->widgets.get<Image>(c.widgetPrefix + "power").source(), "usbcdrsprite");
+}
+
+}  // namespace
