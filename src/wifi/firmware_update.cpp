@@ -130,10 +130,11 @@ void udp::endota(bool ok) {
     vibrateIfEnabled();
     allowScreenSleep(true);
     if (!nowisudp) {
+        // That link closes the panel once it is disconnected.
         app_.b.endota(ok);
         return;
     }
-    {
+    if (nowisudp) {
         if (!ok) {
             udpsbuf[0] = o::intota;
             udpsbuf[11] = 0;

@@ -82,6 +82,31 @@ TEST_F(BleEngrave, AnOnlineJobEngravesTheSameAsOverWifiIn34PointPackets) {
     EXPECT_TRUE(until([&] { return statusSays("Online engraving has been completed"); }, 3000));
 }
 
+TEST_F(BleEngrave, GcodeEngravesTheSameOnlineAndOfflineAsOverWifi) {
+    const char* gcode =
+        "G21\nG90\nM3 S800\nG0 X2 Y2\nG1 X12 Y2 F600\nG1 X12 Y9\nG1 X2 Y9\nG1 X2 Y2\nM5\nG0 X4 Y4\nM3 S400\n"
+        "G1 X10 Y7\nM5\n";
+    online();
+    ASSERT_NE(app->f.loadgcode(gcode, true), nullptr);
+    std::vector<const sim::EngravingResult*> wifi;
+    for (std::uint8_t mode : {o::mode_zx, o::mode_lxauto}) {
+        app->f.listisok = false;
+        wifi.push_back(playToEnd(mode));
+        ASSERT_NE(wifi.back(), nullptr);
+    }
+    bleOnline();
+    int i = 0;
+    for (std::uint8_t mode : {o::mode_zx, o::mode_lxauto}) {
+        SCOPED_TRACE(int(mode));
+        app->f.listisok = false;
+        const sim::EngravingResult* bt = blePlayToEnd(mode);
+        ASSERT_NE(bt, nullptr);
+        EXPECT_EQ(bt->outcome, sim::JobOutcome::Completed) << bt->detail;
+        expectSameEngraving(*wifi[std::size_t(i++)], *bt);
+        EXPECT_GT(bt->received.size(), 0u);
+    }
+}
+
 TEST_F(BleEngrave, AHeaderOfMoreThan18BlocksGoesInPiecesAndTheJobIsStored) {
     bleOnline();
     addLargePicture(520, 480);
