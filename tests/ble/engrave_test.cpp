@@ -241,6 +241,26 @@ TEST_F(BleFirmware, TheImageGoesOver128ByteChunksAndSuccessRestartsTheSearch) {
     EXPECT_FALSE(app->u.progressf.visible());
     EXPECT_EQ(app->u.otaing, 0);
     EXPECT_FALSE(b().connected);
+    EXPECT_TRUE(b().listclient.empty()) << "the restarting machine is searched for afresh";
+    EXPECT_TRUE(until([&] { return bleListed() != nullptr; }, 5000));
+}
+
+TEST_F(BleFirmware, AnUnansweredStartSaysTheUpdateIsNotResponding) {
+    startBoth();
+    bleSearch();
+    btclient& c = *bleListed();
+    c.version = std::uint16_t(c.version - 1);
+    b().selectclient(bleAddr);
+    app->m.nobtn();
+    bleMachine->failures().silent = true;
+    app->u.intota(image(100001), "fw.bin");
+    ASSERT_TRUE(until([&] { return b().connected; }, 3000));
+    EXPECT_EQ(lastWritten().size(), 12u) << "the start: length and checksum";
+    EXPECT_EQ(lastWritten()[4], 1);
+    ASSERT_TRUE(until([&] { return text("progresstext") == "Initialization upgrade not responding,unable to upgrade"; },
+                      5000));
+    EXPECT_TRUE(app->u.progressok.visible());
+    EXPECT_FALSE(app->u.progressno.visible());
 }
 
 TEST_F(BleFirmware, ARejectedImageSaysSoAndClosingDisconnects) {
