@@ -79,6 +79,17 @@ TEST_F(BleLink, ConnectingAsksForMtu184SubscribesAndTakesUnaskedStatusReports) {
     EXPECT_EQ(bleMachine->counters().requestsByCode[o::report], 0u) << "the app never polls on this link";
 }
 
+TEST_F(BleLink, SelectingTheConnectedMachineAgainDoesNothing) {
+    bleOnline();
+    const auto connects = central.counters().connects;
+    app->u.setzttext("", false, 0);
+    b().selectclient(bleAddr);
+    go(500);
+    EXPECT_TRUE(b().connected);
+    EXPECT_EQ(central.counters().connects, connects);
+    EXPECT_FALSE(statusSays("Start connection"));
+}
+
 TEST_F(BleLink, AnMtuBelow184DisconnectsWithTheGrantedValueAnd184Proceeds) {
     struct Case {
         int granted;
