@@ -76,7 +76,7 @@ Answer EngravingEngine::onRequest(const Request& r, MachineContext& ctx) {
 
 Answer EngravingEngine::onlineHeader(const Request& r, MachineContext& ctx) {
     MachineState& m = ctx.machine();
-    const OnlineRead rd = readOnlineHeader(payloadOf(r));
+    const OnlineRead rd = readOnlineHeader(payloadOf(r), packetPoints_);
     if (rd.fault || firmware_.running()) {
         // A header the machine cannot use leaves whatever it is doing alone.
         ++ctx.counts().headersRefused;

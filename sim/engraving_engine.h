@@ -40,6 +40,14 @@ public:
     const EngravingResult* lastResult() const { return results_.empty() ? nullptr : &results_.back(); }
     int jobsSeen() const { return jobNumber_; }
 
+    // The piece sizes of the link the machine is reached over.
+    void setLinkPieces(std::size_t packetPoints, std::size_t chunk) {
+        packetPoints_ = packetPoints;
+        stream_.setPacketPoints(packetPoints);
+        download_.setChunkBytes(chunk);
+        firmware_.setChunkBytes(chunk);
+    }
+
     bool jobRunning() const { return job_.has_value(); }
     // Entries of the running job the head has finished, and the job's points so far.
     std::size_t engravedSoFar() const { return job_ ? head_.done() : 0; }
@@ -105,6 +113,7 @@ private:
     void reportState(MachineContext& ctx, std::int64_t nowMs);
 
     int window_;
+    std::size_t packetPoints_ = pointsPerPacket;
     std::string outDir_;
 
     std::optional<Job> job_;

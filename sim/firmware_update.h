@@ -45,6 +45,7 @@ public:
     bool onGivenUp(std::uint32_t netcount, MachineContext& ctx, std::int64_t nowMs);
 
     const ImageDownload& download() const { return download_; }
+    void setChunkBytes(std::size_t n) { download_.setChunkBytes(n); }
     const std::optional<FirmwareReport>& last() const { return last_; }
 
 private:

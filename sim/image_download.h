@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/job_engine.h"
+#include "sim/job_headers.h"
 #include "sim/pull_window.h"
 
 namespace orvex::sim {
@@ -25,6 +26,8 @@ public:
     // it was one of this transfer's.
     bool release(std::uint32_t netcount) { return active_ && window_.settle(netcount).has_value(); }
 
+    // Bytes per chunk of the link in use (1024 on WiFi).
+    void setChunkBytes(std::size_t n) { chunk_ = n; }
     bool active() const { return active_; }
     bool complete() const { return active_ && window_.complete(); }
     std::size_t length() const { return image_.size(); }
@@ -38,6 +41,7 @@ private:
     std::size_t chunkLength(std::size_t chunk) const;
 
     bool active_ = false;
+    std::size_t chunk_ = chunkBytes;
     std::vector<std::uint8_t> image_;
     std::size_t received_ = 0;
     PullWindow window_;

@@ -5,7 +5,7 @@
 
 namespace orvex::sim {
 
-OnlineRead readOnlineHeader(std::span<const std::uint8_t> p) {
+OnlineRead readOnlineHeader(std::span<const std::uint8_t> p, std::size_t packetPoints) {
     OnlineRead r;
     if (p.size() < 17) {
         r.fault = "online header shorter than 17 bytes";
@@ -19,7 +19,7 @@ OnlineRead readOnlineHeader(std::span<const std::uint8_t> p) {
     h.params = readHeaderParams(p.data() + 9);
     if (h.count == 0)
         r.fault = "online header with no points";
-    else if (h.packetcount != (h.count + pointsPerPacket - 1) / pointsPerPacket)
+    else if (h.packetcount != (h.count + packetPoints - 1) / packetPoints)
         r.fault = "online packet count does not match the point count";
     return r;
 }

@@ -34,7 +34,8 @@ struct OnlineRead {
     OnlineHeader header;
     const char* fault = nullptr;
 };
-OnlineRead readOnlineHeader(std::span<const std::uint8_t> payload);
+// `packetPoints`: the points per packet of the link the header came over.
+OnlineRead readOnlineHeader(std::span<const std::uint8_t> payload, std::size_t packetPoints = pointsPerPacket);
 
 struct BlockEntry {
     std::uint16_t smallsize = 0;  // coded length; 0 = stored plain

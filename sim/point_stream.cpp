@@ -24,12 +24,12 @@ void PointStream::abandon(MachineContext& ctx) {
 }
 
 std::size_t PointStream::packetPoints(std::size_t packet) const {
-    return std::min(pointsPerPacket, total_ - packet * pointsPerPacket);
+    return std::min(perPacket_, total_ - packet * perPacket_);
 }
 
 void PointStream::request(std::size_t engraved, MachineContext& ctx, std::int64_t nowMs) {
     if (!active_) return;
-    const std::size_t head = engraved / pointsPerPacket;
+    const std::size_t head = engraved / perPacket_;
     const std::size_t limit = head + std::size_t(window_) + 1;
     while (auto packet = pull_.next(limit)) {
         std::vector<std::uint8_t> p(5);
@@ -67,7 +67,7 @@ DataAnswer PointStream::onAnswer(std::uint32_t netcount, const std::uint8_t* d, 
     ++ctx.counts().pointPacketsTaken;
     early_.emplace(*packet, std::move(got));
     // Append every packet that now follows on without a gap.
-    for (auto it = early_.begin(); it != early_.end() && it->first * pointsPerPacket == points_.size();
+    for (auto it = early_.begin(); it != early_.end() && it->first * perPacket_ == points_.size();
          it = early_.erase(it)) {
         for (std::size_t i = 0; i < it->second.size(); ++i)
             points_.push(it->second.listx[i], it->second.listy[i], it->second.lists[i]);

@@ -27,6 +27,9 @@ public:
     // it was one of this transfer's.
     bool release(std::uint32_t netcount) { return active_ && pull_.settle(netcount).has_value(); }
 
+    // Points per packet of the link in use (200 on WiFi).
+    void setPacketPoints(std::size_t n) { perPacket_ = n; }
+    std::size_t packetPointsOfLink() const { return perPacket_; }
     bool active() const { return active_; }
     std::size_t total() const { return total_; }
     // The points received so far, in job order up to the first missing packet.
@@ -37,6 +40,7 @@ private:
     std::size_t packetPoints(std::size_t packet) const;
 
     bool active_ = false;
+    std::size_t perPacket_ = pointsPerPacket;
     std::size_t total_ = 0;
     int window_ = 1;
     PullWindow pull_;

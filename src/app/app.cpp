@@ -3,7 +3,7 @@
 namespace orvex {
 
 App::App(Services s)
-    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), cs(*this) {
+    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), cs(*this), b(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
@@ -17,6 +17,11 @@ App::App(Services s)
     confirm.restoreMachineDefaults = [this] { cs.restsetting(); };
     // In try mode the settings button opens the panel on its own (no machine).
     u.prefhooks.openSettingsWithoutMachine = [this] { cs.settingbtn(); };
+    // The preferences and machine buttons reach the Bluetooth LE link here.
+    u.prefhooks.startBleSearch = [this] { b.intfind(true); };
+    u.prefhooks.bleMachineCommand = [this](std::uint8_t code, const std::uint8_t* payload, std::size_t n) {
+        return b.linkUp() && b.checkreply(code) && b.sendRequest(code, payload, n);
+    };
 }
 
 App::~App() = default;
@@ -41,6 +46,7 @@ void App::re() { u.re(); }
 
 void App::tick() {
     u.tick();
+    b.tick();
     f.tick();
 }
 

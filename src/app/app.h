@@ -12,6 +12,7 @@
 #include "app/udp.h"
 #include "app/zd.h"
 #include "machine/clientsetting.h"
+#include "ble/ble.h"
 #include "platform/services.h"
 #include "presets/dkcanshu.h"
 #include "platform/widgets.h"
@@ -60,6 +61,7 @@ public:
     dkcanshu dkcan;        // the material presets panel
     // The machine's settings panel and its data page.
     clientsetting cs;
+    ble b;
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

@@ -25,6 +25,8 @@ namespace orvex {
 class App;
 
 class udp {
+    friend class ble;  // its dispatcher shares the answer and event routines
+
 public:
     explicit udp(App& app);
     ~udp();
@@ -148,9 +150,10 @@ public:
     bool replysend(const Endpoint& ip);
     bool sendorder(std::uint8_t code);
     bool sendorder(std::uint8_t code, std::uint8_t b);
-    bool checkreply(std::uint8_t code) const { return replylist.noneWithCode(code); }
-    void clearreply(std::uint8_t code) { replylist.clear(code); }
-    void clearreply() { replylist.clearAll(); }
+    // These work on the active link's pending requests.
+    bool checkreply(std::uint8_t code) const;
+    void clearreply(std::uint8_t code);
+    void clearreply();
     void drain();
     void retrySchedule();
     // Handles one received datagram (already read from the socket).

@@ -99,8 +99,8 @@ void udp::start() {
     if (!app_.prefsSetAside.empty())
         setzttext(Text{"设置文件已损坏，已恢复默认设置", "The settings file was damaged; default settings are used"}, false, 300);
     // The Bluetooth LE search starts here when it is the default network.
-    if ((mrnet.value() == 2 || (mrnet.value() == 0 && lastmrnet == 1)) && prefhooks.startBleSearch)
-        prefhooks.startBleSearch();
+    const int net = mrnet.value();
+    if (net == 2 || (net == 0 && lastmrnet == 1)) app_.b.intfind(false);
 }
 
 void udp::laguagebtn(int l) {
@@ -228,7 +228,7 @@ void udp::backfind() {
         return;
     }
     if (!nowisudp) {
-        // The Bluetooth LE link disconnects here once it exists in this build.
+        app_.b.btndisconnect();
         return;
     }
     clearreply();

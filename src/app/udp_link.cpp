@@ -43,7 +43,23 @@ bool udp::sendRaw(const Endpoint& to, const std::uint8_t* data, std::size_t len)
     return false;
 }
 
+bool udp::checkreply(std::uint8_t code) const {
+    return nowisudp ? replylist.noneWithCode(code) : app_.b.checkreply(code);
+}
+
+void udp::clearreply(std::uint8_t code) {
+    if (nowisudp) replylist.clear(code);
+    else app_.b.clearreply(code);
+}
+
+void udp::clearreply() {
+    if (nowisudp) replylist.clearAll();
+    else app_.b.clearreply();
+}
+
 bool udp::replysend(const Endpoint& ip) {
+    // On the other link the same request goes out in its own frame.
+    if (!nowisudp) return app_.b.sendUdpRequest(udpsbuf.data(), udpslen);
     const int slot = replylist.firstFree();
     if (slot < 0) {
         setzttext(kBusy, true, 60);

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the core reaches of the platform, handed to the application
 // context at construction. Drivers (the Qt app, the CLI, tests) own them.
+#include "platform/ble_central.h"
 #include "platform/device.h"
 #include "platform/http_client.h"
 #include "platform/media_picker.h"
@@ -26,6 +27,7 @@ struct Services {
     MediaPicker* media = nullptr;     // gallery, file picker, albums
     Resources* resources = nullptr;   // the sample library's files
     HttpClient* http = nullptr;       // the release check; null: nothing is fetched
+    BleCentral* ble = nullptr;        // none: the Bluetooth LE link reports it unavailable
 };
 
 }  // namespace orvex

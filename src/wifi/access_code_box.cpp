@@ -22,7 +22,7 @@ void udp::pswvaluechange() {
     // refused at its fourth digit, before it could be finished, so for such
     // a machine the check waits for the fifth.
     std::size_t need = 4;
-    if (nowisudp && selectedclient &&
+    if (selectedclient &&
         decodeAccessCode(selectedclient->safecodejm, accessCodeKey(*app_.services.prefs)) >= 10000)
         need = 5;
     if (characters(app_.widgets.get<Input>("pswinput").text()) >= need) checkpsw();

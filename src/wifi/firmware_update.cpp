@@ -76,6 +76,8 @@ void udp::intota(const std::optional<std::vector<std::uint8_t>>& file, const std
     if (!nowisudp) {
         // That link connects for the update on its own.
         w.get<Panel>("progressbletextoj").setVisible(true);
+        app_.b.autoadd = false;
+        app_.b.otaconnect();
         return;
     }
     w.get<Panel>("progressbletextoj").setVisible(false);
@@ -127,6 +129,11 @@ void udp::firmwareOutcome(std::uint8_t outcome) {
 void udp::endota(bool ok) {
     vibrateIfEnabled();
     allowScreenSleep(true);
+    if (!nowisudp) {
+        // That link closes the panel once it is disconnected.
+        app_.b.endota(ok);
+        return;
+    }
     if (nowisudp) {
         if (!ok) {
             udpsbuf[0] = o::intota;

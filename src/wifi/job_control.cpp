@@ -78,7 +78,7 @@ void udp::play(std::uint8_t mode) {
     // only explains itself.
     const bool busy = !checkreply(o::report_zt) || !checkreply(o::start) || !checkreply(o::intzxdk) ||
                       !checkreply(o::intlxdk);
-    if (!nowisudp || !nowonline || busy) {
+    if (!nowonline || busy) {
         tsdisconnect();
         return;
     }
@@ -106,7 +106,7 @@ void udp::playAnswer(std::uint8_t state) {
 }
 
 void udp::startjob() {
-    if (!nowisudp || !nowonline || !checkreply(o::start)) return;
+    if (!nowonline || !checkreply(o::start)) return;
     clearreply(o::pause);
     clearreply(o::stop);
     sendorder(o::start);
@@ -114,7 +114,7 @@ void udp::startjob() {
 
 void udp::pause() {
     vibrateIfEnabled();
-    if (nowisudp && nowonline && checkreply(o::pause)) {
+    if (nowonline && checkreply(o::pause)) {
         clearreply(o::start);
         clearreply(o::stop);
         sendorder(o::pause);
@@ -124,7 +124,7 @@ void udp::pause() {
 
 void udp::stop() {
     vibrateIfEnabled();
-    if (nowisudp && nowonline && checkreply(o::stop)) {
+    if (nowonline && checkreply(o::stop)) {
         clearreply(o::start);
         clearreply(o::pause);
         sendorder(o::stop);
@@ -140,7 +140,7 @@ void udp::preview(bool isbtn) {
     F& f = app_.f;
     if (!f.cminmax()) return;
     f.uppreviewvalue();
-    if (!nowisudp || !nowonline || !nowclient) return;
+    if (!nowonline || !nowclient) return;
     sendframe(*this, f);
     ismepreview = true;
     minx_pre = f.minx;
@@ -154,7 +154,7 @@ void udp::refreshpreview() {
     if (!ismepreview) return;
     if (f.minx == minx_pre && f.miny == miny_pre && f.maxx == maxx_pre && f.maxy == maxy_pre) return;
     f.uppreviewvalue();
-    if (nowisudp && nowonline && nowclient) sendframe(*this, f);
+    if (nowonline && nowclient) sendframe(*this, f);
     minx_pre = f.minx;
     miny_pre = f.miny;
     maxx_pre = f.maxx;
@@ -166,7 +166,7 @@ void udp::previewindexchange() {
     F& f = app_.f;
     f.needsavesetting = F::needsavesettingtime;
     f.uppreviewvalue();
-    if (!nowisudp || !nowonline || !nowclient || nowclient->zt != zt::ztpreviewing) return;
+    if (!nowonline || !nowclient || nowclient->zt != zt::ztpreviewing) return;
     // The running preview switches mode and keeps its box.
     clearreply(o::preview);
     udpsbuf[0] = o::preview;
@@ -206,7 +206,7 @@ void udp::downsdbtn() {
 void udp::downloadParamsOnly() {
     F& f = app_.f;
     f.updkconfig(false);
-    if (nowisudp && nowonline && nowclient && checkreply(o::dkconfig)) {
+    if (nowonline && nowclient && checkreply(o::dkconfig)) {
         std::uint8_t* b = udpsbuf.data();
         b[0] = o::dkconfig;
         b[11] = o::dk_sdparams;

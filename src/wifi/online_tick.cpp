@@ -53,7 +53,7 @@ void udp::tsdisconnect() {
     }
     const bool connected = nowisudp ? nowonline : (hooks.bleConnected && hooks.bleConnected());
     if (connected) return;
-    if (nowisudp && nowclient && nowclient->online == 255)
+    if (nowclient && nowclient->online == 255)
         setzttext(kShutDown, false, 60);
     else
         setzttext(kDisconnected, false, 60);

@@ -86,9 +86,9 @@ TEST(Preferences, VibrationToggleAndTime) {
 TEST(Preferences, DefaultNetworkZeroRecordsTheActiveLink) {
     AppHarness h;
     h.fake.prefs.setInt("lastmrnet", 1);
-    h.fake.prefs.setInt("mrnet", 2);
+    h.fake.prefs.setInt("mrnet", 1);
     App& app = h.start();
-    ASSERT_TRUE(app.u.nowisudp);
+    ASSERT_TRUE(app.u.nowisudp) << "WiFi is the default network";
     app.u.mrnet.setValue(0);
     EXPECT_EQ(h.fake.prefs.getInt("mrnet", -1), 0);
     EXPECT_EQ(h.fake.prefs.getInt("lastmrnet", -1), 0);
@@ -106,22 +106,17 @@ TEST(Preferences, DefaultNetworkWifiSearchesAndBluetoothGoesToItsLink) {
 
     app.u.mrnet.setValue(2);
     EXPECT_NE(status(app).find("Change the default network to bluetooth"), std::string::npos);
-    EXPECT_NE(status(app).find("Bluetooth is not available"), std::string::npos) << "no link to start: said so";
-    int started = 0;
-    app.u.prefhooks.startBleSearch = [&] { ++started; };
+    EXPECT_FALSE(app.u.nowisudp) << "the Bluetooth LE link takes over and searches";
     app.u.mrnet.setValue(0);
-    app.u.mrnet.setValue(2);
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(app.u.lastmrnet, 1) << "automatic: the link in use now is the last one";
 }
 
 TEST(Preferences, BluetoothAsLastLinkStartsItsSearchAtStart) {
     AppHarness h;
     h.fake.prefs.setInt("lastmrnet", 1);
     h.app = std::make_unique<App>(h.fake.services());
-    int started = 0;
-    h.app->u.prefhooks.startBleSearch = [&] { ++started; };
     h.app->start();
-    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(h.app->u.nowisudp) << "the Bluetooth LE search runs from the start";
 }
 
 TEST(Preferences, SearchAllAddressesRebuildsTheBroadcastList) {

@@ -173,6 +173,7 @@ private:
         app->advance(10);
         now += 10;
         machine->poll(now);
+        if (alsoRun) alsoRun(10);
         app->u.drain();
     }
 };

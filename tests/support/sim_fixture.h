@@ -34,6 +34,8 @@ protected:
     std::unique_ptr<sim::SimMachine> machine;
     std::unique_ptr<App> app;
     std::int64_t now = 0;  // the simulator's clock, in step with the app's timers
+    BleCentral* bleCentral = nullptr;    // the app's Bluetooth LE central, if the test gives one
+    std::function<void(int ms)> alsoRun;  // moves whatever else the test runs (a fake central) on
 
     // Starts the simulator; the application will probe it.
     void startMachine(sim::SimOptions o = {}) {
@@ -57,6 +59,7 @@ protected:
         s.sound = &sound;
         s.screen = &screen;
         s.lifecycle = &lifecycle;
+        s.ble = bleCentral;
         app = std::make_unique<App>(s);
         app->start();
         ASSERT_NE(app->u.socket(), nullptr);
@@ -91,6 +94,7 @@ private:
         app->advance(10);
         now += 10;
         machine->poll(now);
+        if (alsoRun) alsoRun(10);
     }
 };
 

@@ -99,6 +99,7 @@ void AppDriver::buildApp() {
     s.media = options_.media ? options_.media : media_.get();
     s.resources = &resources_;
     s.http = &http_;
+    s.ble = options_.ble;
     app_ = std::make_unique<App>(s);
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.

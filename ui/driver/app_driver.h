@@ -40,6 +40,8 @@ struct DriverOptions {
     NetInterfaces* net = nullptr;
     // Replaces the gallery and file dialogs (tests); null uses the desktop's.
     MediaPicker* media = nullptr;
+    // The Bluetooth LE central (tests); null: the link reports it unavailable.
+    BleCentral* ble = nullptr;
     // Folder of the packaged samples; empty looks beside the program.
     QString samplesPath;
 };
