@@ -6,6 +6,9 @@ App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    // The link reaches the work area through these.
+    u.hooks.workAreaHome = [this] { f.scroll0(); };
+    u.hooks.showsTimeEstimate = [this] { return f.lastyugutime != 0; };
 }
 
 App::~App() = default;
