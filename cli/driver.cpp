@@ -66,6 +66,7 @@ bool Driver::start() {
     s.lifecycle = &lifecycle_;
     app_ = std::make_unique<App>(s);
     app_->prefsSetAside = file_->setAsidePath();
+    app_->prefsRefused = !file_->refusal().empty();
     app_->u.zttext.observe([this] {
         const std::string& t = app_->u.zttext.text();
         if (t != lastStatus_) {

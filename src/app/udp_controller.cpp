@@ -97,6 +97,9 @@ void udp::start() {
     loadProbeAddrs(true);
     if (!app_.prefsSetAside.empty())
         setzttext(Text{"设置文件已损坏，已恢复默认设置", "The settings file was damaged; default settings are used"}, false, 300);
+    if (app_.prefsRefused)
+        setzttext(Text{"设置文件的路径是一个文件夹，设置无法保存", "The settings path is a folder, not a file: settings cannot be saved"},
+                  false, 300);
     // The Bluetooth LE search starts here when it is the default network,
     // once that link exists in this build.
 }
