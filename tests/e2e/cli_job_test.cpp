@@ -16,6 +16,7 @@
 
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/posix/posix_udp.h"
+#include "support/damaged_pictures.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ protected:
         sim = spawn(args, dir / "sim.out", dir / "sim.err");
         ASSERT_GT(sim, 0);
     }
-    Ran runCli(std::vector<std::string> args) {
+    Ran runCli(std::vector<std::string> args, int seconds = 60) {
         args.insert(args.begin(), cli);
         for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port), std::string("--seconds"),
-                              std::string("60")})
+                              std::to_string(seconds)})
             args.push_back(a);
         const pid_t p = spawn(args, dir / "cli.out", dir / "cli.err");
         Ran r;
@@ -109,6 +110,14 @@ protected:
         const fs::path p = dir / "picture.png";
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         return p.string();
+    }
+    std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return p.string();
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        return file(name, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
 };
 
@@ -140,6 +149,42 @@ TEST_F(CliJobs, AFileThatIsNoFirmwareImageIsRefusedBeforeAnythingIsSent) {
     const Ran r = runCli({"firmware", picture()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Failed to load the upgrade file, unable to upgrade"), std::string::npos) << r.err;
+}
+
+TEST_F(CliJobs, GcodeIsKnownByItsContentWhateverItsName) {
+    startSim();
+    const std::string square = "G21\nG90\nG0 X0 Y0\nM3 S1000\nG1 X10 Y0 F600\nG1 X10 Y10\nG1 X0 Y10\nG1 X0 Y0\nM5\n";
+    const Ran r = runCli({"engrave", file("drawing.ngc", square), "--mode", "offline"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Offline engraving has been completed"), std::string::npos) << r.out;
+    const std::string json = slurp(dir / "out" / "job-0001.json");
+    EXPECT_NE(json.find("\"outcome\": \"completed\""), std::string::npos) << json;
+}
+
+// No machine answers here: a file that cannot make a job is refused before
+// one is asked, with the reason and the exit status of bad input.
+TEST_F(CliJobs, ABadFileIsRefusedBeforeAnyMachineIsAsked) {
+    struct Case {
+        std::string name, text, says;
+    };
+    const Case cases[] = {
+        {"words.nc", "just some words\nnothing to draw\n", "is read as G-code"},
+        {"empty.gcode", "", "is empty"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = runCli({"engrave", file(c.name, c.text)}, 20);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("did not answer"), std::string::npos) << c.name << ": no machine was to be asked";
+    }
+}
+
+TEST_F(CliJobs, DamagedPicturesAreRefusedForTheReasonTheAppsDecoderGives) {
+    for (const orvex::testing::DamagedPicture& c : orvex::testing::damagedPictures()) {
+        const Ran r = runCli({"engrave", file(c.name, c.bytes)}, 20);
+        EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(orvex::testing::cliRefusal(c.error)), std::string::npos) << c.what << ": " << r.err;
+    }
 }
 
 }  // namespace
