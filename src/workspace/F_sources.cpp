@@ -116,13 +116,15 @@ void F::loadpicked(const std::string& path, bool gallery) {
         shownotice(unreadabletext);
         return;
     }
-    DecodeResult d = codec->decode(*bytes, kMaxPictureSide);
+    // The gallery hands pictures over scaled down to the machine's range, so
+    // only their memory bounds them; the file picker's are refused over 8192.
+    DecodeResult d = gallery ? codec->decode(*bytes, kMaxGalleryPictureSide, kMaxPictureArea)
+                             : codec->decode(*bytes, kMaxPictureSide);
     if (!d.picture) {
         shownotice(decodeNotice(d.error));
         return;
     }
     PicturePtr picture = std::move(d.picture);
-    // The gallery hands pictures over no larger than the machine's range.
     if (gallery)
         if (PicturePtr small = shrinkToFit(*picture, int(maxhcxmm / pointmm))) picture = std::move(small);
     loadtp(picture, true, true, zdjtpcheckbox.isOn());

@@ -39,7 +39,11 @@ void pngError(png_structp png, png_const_charp msg) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide) {
+bool tooLarge(std::uint64_t w, std::uint64_t h, int maxSide, std::int64_t maxPixels) {
+    return w > std::uint64_t(maxSide) || h > std::uint64_t(maxSide) || w * h > std::uint64_t(maxPixels);
+}
+
+DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
     DecodeResult r;
     std::string detail;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &detail, pngError, pngWarning);
@@ -61,7 +65,7 @@ DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide) {
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > png_uint_32(maxSide) || h > png_uint_32(maxSide)) {
+    if (w == 0 || h == 0 || tooLarge(w, h, maxSide, maxPixels)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return {nullptr, w == 0 || h == 0 ? DecodeError::Damaged : DecodeError::TooLarge,
                 std::to_string(w) + "x" + std::to_string(h)};
@@ -110,7 +114,7 @@ void jpegSilent(j_common_ptr cinfo, int level) {
     if (level < 0) cinfo->err->num_warnings++;
 }
 
-DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
+DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -124,7 +128,7 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > JDIMENSION(maxSide) || cinfo.image_height > JDIMENSION(maxSide)) {
+    if (tooLarge(cinfo.image_width, cinfo.image_height, maxSide, maxPixels)) {
         const std::string size = std::to_string(cinfo.image_width) + "x" + std::to_string(cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return {nullptr, DecodeError::TooLarge, size};
@@ -150,10 +154,10 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
 
 }  // namespace
 
-DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int maxSide) {
+DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
     if (bytes.empty()) return {nullptr, DecodeError::Empty, "no bytes"};
-    if (isPng(bytes)) return decodePng(bytes, maxSide);
-    if (isJpeg(bytes)) return decodeJpeg(bytes, maxSide);
+    if (isPng(bytes)) return decodePng(bytes, maxSide, maxPixels);
+    if (isJpeg(bytes)) return decodeJpeg(bytes, maxSide, maxPixels);
     return {nullptr, DecodeError::NotAPicture, "unknown format"};
 }
 
