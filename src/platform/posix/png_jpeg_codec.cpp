@@ -77,8 +77,14 @@ DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide, std:
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != w * 4) png_error(png, "unexpected row layout");
-    out->pic = makePicture(int(w), int(h), PixelLayout::RGBA32);
-    out->rows.resize(h);
+    try {
+        out->pic = makePicture(int(w), int(h), PixelLayout::RGBA32);
+        out->rows.resize(h);
+    } catch (...) {
+        // Out of memory: the caller hears of it; the reader is let go first.
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
     // Files store the top row first; pictures keep the bottom row first.
     for (png_uint_32 y = 0; y < h; ++y) out->rows[y] = out->pic->row(int(h - 1 - y));
     png_read_image(png, out->rows.data());
@@ -136,7 +142,12 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide, std
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     const int w = int(cinfo.output_width), h = int(cinfo.output_height);
-    *holder = makePicture(w, h, PixelLayout::RGBA32);
+    try {
+        *holder = makePicture(w, h, PixelLayout::RGBA32);
+    } catch (...) {
+        jpeg_destroy_decompress(&cinfo);
+        throw;
+    }
     Picture& pic = **holder;
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = pic.row(h - 1 - int(cinfo.output_scanline));
