@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -78,6 +79,10 @@ bool Driver::start() {
     return app_->u.socket() != nullptr;
 }
 
+namespace {
+constexpr int kLongestTurnMs = 100;
+}  // namespace
+
 bool Driver::run(int ms, const std::function<bool()>& done) {
     using clock = std::chrono::steady_clock;
     const auto begin = clock::now();
@@ -90,8 +95,11 @@ bool Driver::run(int ms, const std::function<bool()>& done) {
         if (ms >= 0 && elapsed >= ms) return false;
         const int step = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
         if (step > 0) {
-            app_->advance(step);
-            last += std::chrono::milliseconds(step);
+            // A process held up by a busy host must not find its requests
+            // given up on its return, the answers unread in the socket: time
+            // it did not run counts as one short turn.
+            app_->advance(std::min(step, kLongestTurnMs));
+            last = now;
         }
         // A screen's frames, for the routines that resume on the next one
         // (the job preparations, the access-code shake).

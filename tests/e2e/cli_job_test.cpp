@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/png_jpeg_codec.h"
@@ -64,7 +65,8 @@ protected:
         if (!fs::exists(cli) || !fs::exists(simBin)) GTEST_SKIP() << "build orvex-cli and orvex-sim first";
         dir = fs::temp_directory_path() / ("orvex-cli-jobs-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        // A free port on loopback for the simulator.
+        // A port on loopback where nothing listens, for the runs without a
+        // simulator; a simulator picks its own.
         orvex::PosixUdpSocket probe;
         ASSERT_TRUE(probe.bind({0x7F000001, 0}));
         port = probe.localEndpoint().port;
@@ -76,15 +78,52 @@ protected:
             int st = 0;
             ::waitpid(sim, &st, 0);
         }
+        if (simLog.joinable()) simLog.join();
         if (!dir.empty()) fs::remove_all(dir);
     }
+    // Starts the simulator on a port the system gives it and learns the
+    // port from its first log line, so no other run can take it meanwhile.
     void startSim(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", std::to_string(port), "--out",
-                                      (dir / "out").string()};
+        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", "0", "--out", (dir / "out").string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        sim = spawn(args, dir / "sim.out", dir / "sim.err");
+        int log[2];
+        ASSERT_EQ(::pipe(log), 0);
+        sim = ::fork();
+        if (sim == 0) {
+            const int o = ::open((dir / "sim.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(o, 1);
+            ::dup2(log[1], 2);
+            ::dup2(in, 0);
+            ::close(log[0]);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(log[1]);
         ASSERT_GT(sim, 0);
+        // Blocks until the simulator has said where it listens (or ended).
+        const std::string mark = "listening on 127.0.0.1:";
+        std::string seen;
+        for (char c = 0; seen.find(mark) == std::string::npos || seen.back() != '\n';) {
+            if (::read(log[0], &c, 1) != 1) break;
+            seen += c;
+        }
+        const std::size_t at = seen.find(mark);
+        ASSERT_NE(at, std::string::npos) << "the simulator did not start: " << seen;
+        port = std::uint16_t(std::stoi(seen.substr(at + mark.size())));
+        // The rest of its log is read away, so that it never waits on the pipe.
+        simLog = std::thread([fd = log[0], path = dir / "sim.err"] {
+            std::ofstream out(path, std::ios::binary);
+            char buf[4096];
+            ssize_t n = 0;
+            while ((n = ::read(fd, buf, sizeof buf)) > 0) out.write(buf, n);
+            ::close(fd);
+        });
     }
+    std::thread simLog;
     Ran runCli(std::vector<std::string> args, int seconds = 60) {
         args.insert(args.begin(), cli);
         for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port), std::string("--seconds"),
