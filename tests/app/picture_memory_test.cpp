@@ -149,6 +149,13 @@ TEST_F(PictureMemory, LoadingAPictureThatMemoryRunsOutForAddsNothing) {
     }
     EXPECT_EQ(status(), kNoMemory);
     EXPECT_EQ(items(), std::vector<tp*>{first});
+    clearStatus();
+    {
+        PictureAllocationLimit limit(1000);
+        EXPECT_EQ(f->loadgcode("G0 X0 Y0\nG1 X40 Y0\nG1 X40 Y30\n", true), nullptr);
+    }
+    EXPECT_EQ(status(), kNoMemory);
+    EXPECT_EQ(items(), std::vector<tp*>{first});
     // The picture the caller kept is whole and loads once memory is there.
     EXPECT_NE(f->loadtp(picture, true, true, false), nullptr);
     EXPECT_EQ(f->listtp.size(), 2u);
