@@ -218,6 +218,16 @@ TEST_F(CliJobs, ABadFileIsRefusedBeforeAnyMachineIsAsked) {
     }
 }
 
+TEST_F(CliJobs, APreferencePathThatIsAFolderIsRefusedAndLeftWhereItIs) {
+    const fs::path prefs = dir / "prefs";
+    fs::create_directories(prefs / "inside");
+    const Ran r = runCli({"status", "--prefs", prefs.string()}, 20);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(prefs / "inside"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.damaged-1"));
+}
+
 TEST_F(CliJobs, DamagedPicturesAreRefusedForTheReasonTheAppsDecoderGives) {
     for (const orvex::testing::DamagedPicture& c : orvex::testing::damagedPictures()) {
         const Ran r = runCli({"engrave", file(c.name, c.bytes)}, 20);
