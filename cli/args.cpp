@@ -72,7 +72,8 @@ std::string usage() {
            "  orvex-cli data --machine ID|HOST[:PORT]\n"
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
            "  (how long to wait for the machine) and --prefs FILE.\n"
-           "  FILE: a PNG or JPEG picture, or G-code (.gcode, .nc, .txt); for firmware the machine's image.\n";
+           "  FILE: a PNG or JPEG picture (known by its first bytes), anything else is read as G-code\n"
+           "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
 }
 
 std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string& error) {

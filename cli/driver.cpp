@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -66,6 +67,7 @@ bool Driver::start() {
     s.lifecycle = &lifecycle_;
     app_ = std::make_unique<App>(s);
     app_->prefsSetAside = file_->setAsidePath();
+    app_->prefsRefused = !file_->refusal().empty();
     app_->u.zttext.observe([this] {
         const std::string& t = app_->u.zttext.text();
         if (t != lastStatus_) {
@@ -76,6 +78,10 @@ bool Driver::start() {
     app_->start();
     return app_->u.socket() != nullptr;
 }
+
+namespace {
+constexpr int kLongestTurnMs = 100;
+}  // namespace
 
 bool Driver::run(int ms, const std::function<bool()>& done) {
     using clock = std::chrono::steady_clock;
@@ -89,8 +95,11 @@ bool Driver::run(int ms, const std::function<bool()>& done) {
         if (ms >= 0 && elapsed >= ms) return false;
         const int step = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
         if (step > 0) {
-            app_->advance(step);
-            last += std::chrono::milliseconds(step);
+            // A process held up by a busy host must not find its requests
+            // given up on its return, the answers unread in the socket: time
+            // it did not run counts as one short turn.
+            app_->advance(std::min(step, kLongestTurnMs));
+            last = now;
         }
         // A screen's frames, for the routines that resume on the next one
         // (the job preparations, the access-code shake).

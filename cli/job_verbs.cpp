@@ -94,14 +94,23 @@ int followJob(Driver& d, StatusLines& lines, int ms) {
     return 1;
 }
 
-// Connects, composes the work area from the file and applies the settings.
+// Reads and checks the file, connects, composes the work area from the
+// file and applies the settings. A bad file is refused before any machine
+// is asked.
 Session prepare(const Args& a) {
+    std::string error;
+    std::optional<JobFile> file = readJobFile(a.file, error);
+    if (!file) {
+        std::cerr << "orvex-cli: " << oneLine(error) << "\n";
+        Session bad;
+        bad.exitCode = 2;
+        return bad;
+    }
     Session s = connectMachine(a);
     if (!s) return s;
     App& app = s.driver->app();
     applySettings(app, a.job);
-    std::string error;
-    if (!composeWorkArea(app, a.file, error)) {
+    if (!composeWorkArea(app, *file, error)) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         s.exitCode = 2;
     }

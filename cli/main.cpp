@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/driver.h"
 #include "cli/verbs.h"
+#include "platform/posix/file_prefs.h"
 
 int main(int argc, char** argv) {
     using namespace orvex::cli;
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     const auto args = parseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!args) {
         std::cerr << "orvex-cli: " << error << "\n" << usage();
+        return 2;
+    }
+    // Refused before anything runs, so that a folder given by mistake is never touched.
+    if (const std::string why = orvex::FilePrefs::refusalFor(args->prefs); !args->prefs.empty() && !why.empty()) {
+        std::cerr << "orvex-cli: " << why << "\n";
         return 2;
     }
     installInterruptHandler();

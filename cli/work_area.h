@@ -5,16 +5,16 @@
 
 #include "app/app.h"
 #include "cli/args.h"
+#include "cli/job_file.h"
 
 namespace orvex::cli {
-
-bool isGcodeFile(const std::string& path);
 
 // Sets the work screen's parameter fields from the settings (the model's
 // stored values where a setting is not given).
 void applySettings(App& app, const JobSettings& s);
 
-// Loads the file as one item; false with the reason in `error`.
-bool composeWorkArea(App& app, const std::string& path, std::string& error);
+// Loads the checked file as one item, placed in the connected machine's
+// range; false with the reason in `error`.
+bool composeWorkArea(App& app, JobFile& file, std::string& error);
 
 }  // namespace orvex::cli

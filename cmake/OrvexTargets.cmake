@@ -1,6 +1,18 @@
-# Warnings are errors on the project's own code only.
+# The project's own code builds warning-free; scripts/test (and so CI) makes
+# warnings errors, a user's or packager's build does not fail on them.
+set(orvex_warning_flags -Wall -Wextra)
+if(ORVEX_WERROR)
+  list(APPEND orvex_warning_flags -Werror)
+endif()
+# GCC 12 reports std::string's own copies as overlapping at -O3 (GCC bug
+# 105329, fixed in 13): a false positive on correct code in every Release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND orvex_warning_flags -Wno-restrict)
+endif()
+
 function(orvex_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE ${orvex_warning_flags})
 endfunction()
 
 # One static library per core folder, from every .cpp below it. Folders may

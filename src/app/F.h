@@ -247,7 +247,10 @@ public:
     void dragmove(double x, double y);
     void dragend();
 
-    void imgchuli();
+    // Re-derives the selected picture from its source. False when the new
+    // picture was refused (too large, or memory ran out): the item keeps its
+    // picture and the caller puts its settings back.
+    bool imgchuli();
     void ldchange();
     void dbdchange();
     void whitechange();
@@ -332,8 +335,10 @@ private:
     void showframe(tp& t, bool on);
     tp* selectedfor(bool gcodeok);
     void afterchange(tp& t);
-    void redrawgcode(tp& t);
-    void applygeometry(tp& t, bool hint);
+    void redrawgcode(tp& t, const ItemLook& before);
+    void applygeometry(tp& t, const ItemLook& before, bool hint);
+    // Re-derives the selected picture; on refusal its settings go back to before.
+    bool rederive(tp& t, const ItemLook& before);
     void applytone();
     void tonebtn(Slider& slider, Label& label, int& last, bool add, int which);
     void openpicture();

@@ -8,7 +8,9 @@ App::App(Services s)
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
     u.bindPreferences();
+    // The link reaches the work area through these.
     u.hooks.workAreaHome = [this] { f.scroll0(); };
+    u.hooks.showsTimeEstimate = [this] { return f.lastyugutime != 0; };
     u.hooks.settingsReceived = [this](std::uint8_t sub, const std::uint8_t* image, std::size_t n) {
         cs.onSettingsImage(sub, image, n);
     };

@@ -69,6 +69,8 @@ public:
     std::uint8_t intdkmode = 0;
     // Where a damaged preference file was set aside, reported at start.
     std::string prefsSetAside;
+    // The preference path cannot hold a file (it is a folder ...): nothing is saved.
+    bool prefsRefused = false;
 
 private:
     bool started_ = false;

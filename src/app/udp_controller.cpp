@@ -98,6 +98,9 @@ void udp::start() {
     loadProbeAddrs(true);
     if (!app_.prefsSetAside.empty())
         setzttext(Text{"设置文件已损坏，已恢复默认设置", "The settings file was damaged; default settings are used"}, false, 300);
+    if (app_.prefsRefused)
+        setzttext(Text{"设置文件的路径是一个文件夹，设置无法保存", "The settings path is a folder, not a file: settings cannot be saved"},
+                  false, 300);
     // The Bluetooth LE search starts here when it is the default network.
     const int net = mrnet.value();
     if (net == 2 || (net == 0 && lastmrnet == 1)) app_.b.intfind(false);

@@ -8,6 +8,7 @@
 #include "app/F.h"
 #include "gcode/gcode_file_text.h"
 #include "gcode/loadgcode.h"
+#include "workspace/memory_guard.h"
 
 namespace orvex {
 
@@ -82,7 +83,11 @@ void F::loadgcodefile(const std::string& path) {
 
 tp* F::loadgcode(std::string_view gstring, bool needup) {
     const GcodeMachine machine{pointmm, maxhcxmm, maxhcymm, centerpointx, centerpointy, jdzbcheckbox.isOn()};
-    GcodeLoadResult r = loadgcodeitem(gstring, machine);
+    GcodeLoadResult r;
+    if (!withinMemory([&] { r = loadgcodeitem(gstring, machine); })) {
+        shownotice(kOutOfMemoryText);
+        return nullptr;
+    }
     if (!r.ok()) {
         app_.u.setzttext(r.message().pick(app_.u.language), false, 60);
         return nullptr;

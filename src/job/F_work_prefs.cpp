@@ -164,8 +164,12 @@ void F::updateEstimate() {
         return;
     }
     const udp& u = app_.u;
-    // A busy machine's own clock is on the label.
-    if (u.nowisudp && u.nowonline && (!u.nowclient || u.nowclient->zt != 0)) return;
+    // A busy machine's own clock is on the label; the estimate is shown
+    // afresh once the machine is idle again.
+    if (u.nowisudp && u.nowonline && (!u.nowclient || u.nowclient->zt != 0)) {
+        lastyugutime = 0;
+        return;
+    }
 
     const EstimateParams params =
         easystartcheckbox.isOn()

@@ -1,5 +1,8 @@
 #include "platform/picture.h"
 
+#include <limits>
+#include <new>
+
 namespace orvex {
 
 int bytesPerPixel(PixelLayout layout) {
@@ -26,8 +29,29 @@ const char* layoutName(PixelLayout layout) {
     return "unknown";
 }
 
+namespace {
+
+thread_local std::size_t allocationLimit = std::numeric_limits<std::size_t>::max();
+
+std::size_t checkedBytes(int width, int height, PixelLayout layout) {
+    const std::size_t n = std::size_t(width < 0 ? 0 : width) * std::size_t(height < 0 ? 0 : height) *
+                          std::size_t(bytesPerPixel(layout));
+    if (n > allocationLimit) throw std::bad_alloc();
+    return n;
+}
+
+}  // namespace
+
+PictureAllocationLimit::PictureAllocationLimit(std::size_t maxBytes) : previous_(allocationLimit) {
+    allocationLimit = maxBytes;
+}
+
+PictureAllocationLimit::~PictureAllocationLimit() { allocationLimit = previous_; }
+
+std::size_t PictureAllocationLimit::current() { return allocationLimit; }
+
 Picture::Picture(int width, int height, PixelLayout layout)
     : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), layout_(layout),
-      data_(std::size_t(width_) * std::size_t(height_) * std::size_t(bytesPerPixel(layout)), 0) {}
+      data_(checkedBytes(width, height, layout), 0) {}
 
 }  // namespace orvex

@@ -54,6 +54,21 @@ private:
     std::uint64_t revision_ = 0;
 };
 
+// The largest picture allocation allowed, in bytes; a larger one throws
+// std::bad_alloc as a failed allocation does. Tests lower it for a scope to
+// show that no picture pass lets an allocation failure end the application.
+class PictureAllocationLimit {
+public:
+    explicit PictureAllocationLimit(std::size_t maxBytes);
+    ~PictureAllocationLimit();
+    PictureAllocationLimit(const PictureAllocationLimit&) = delete;
+    PictureAllocationLimit& operator=(const PictureAllocationLimit&) = delete;
+    static std::size_t current();
+
+private:
+    std::size_t previous_;
+};
+
 // Pictures are owned by one holder and released explicitly when replaced.
 using PicturePtr = std::unique_ptr<Picture>;
 

@@ -13,7 +13,7 @@ enum class DecodeError {
     Empty,        // no bytes
     NotAPicture,  // neither PNG nor JPEG
     Damaged,      // truncated or corrupted
-    TooLarge,     // wider or taller than the limit
+    TooLarge,     // wider or taller than the limit, or more pixels
 };
 
 struct DecodeResult {
@@ -25,8 +25,10 @@ struct DecodeResult {
 class PictureCodec {
 public:
     virtual ~PictureCodec() = default;
-    // Pictures wider or taller than maxSide are refused before decoding.
-    virtual DecodeResult decode(const std::vector<std::uint8_t>& bytes, int maxSide = 8192) = 0;
+    // Pictures wider or taller than maxSide, or of more than maxPixels
+    // pixels, are refused before decoding.
+    virtual DecodeResult decode(const std::vector<std::uint8_t>& bytes, int maxSide = 8192,
+                                std::int64_t maxPixels = std::int64_t(8192) * 8192) = 0;
     // A PNG file of the picture (RGBA32, RGB24 or Grey8); empty on failure.
     virtual std::vector<std::uint8_t> encodePng(const Picture& picture) = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/F.h"
 #include "gcode/gcodechuli.h"
 #include "workspace/frame.h"
+#include "workspace/memory_guard.h"
 #include "workspace/sizing.h"
 
 namespace orvex {
@@ -20,11 +21,18 @@ tp* F::selectedfor(bool gcodeok) {
     return nowtp;
 }
 
-void F::redrawgcode(tp& t) {
+void F::redrawgcode(tp& t, const ItemLook& before) {
     listisok = false;
     const GcodeMachine machine{pointmm, maxhcxmm, maxhcymm, centerpointx, centerpointy, jdzbcheckbox.isOn()};
-    const GcodeFailure failure = gcodechuli(t, machine);
-    if (failure != GcodeFailure::none) app_.u.setzttext(gcodemessage(failure).pick(app_.u.language), false, 60);
+    GcodeFailure failure = GcodeFailure::none;
+    if (!withinMemory([&] { failure = gcodechuli(t, machine); })) {
+        // Drawn again as it was, which needed no more memory than it holds.
+        setLook(t, before);
+        withinMemory([&] { gcodechuli(t, machine); });
+        shownotice(kOutOfMemoryText);
+    } else if (failure != GcodeFailure::none) {
+        app_.u.setzttext(gcodemessage(failure).pick(app_.u.language), false, 60);
+    }
     showframe(t, true);
     showitem(t);
     // The drawing may have been redrawn into the same picture.
@@ -33,45 +41,48 @@ void F::redrawgcode(tp& t) {
     findpo();
 }
 
-void F::applygeometry(tp& t, bool hint) {
+void F::applygeometry(tp& t, const ItemLook& before, bool hint) {
     if (t.isgc) {
-        redrawgcode(t);
+        redrawgcode(t, before);
         return;
     }
-    imgchuli();
-    if (hint) tszoom();
+    if (rederive(t, before) && hint) tszoom();
 }
 
 void F::rotatebtn() {
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
+    const ItemLook before = lookOf(*t);
     t->rotate = nextRotation(t->rotate);
-    applygeometry(*t, false);
+    applygeometry(*t, before, false);
 }
 
 void F::flipxbtn() {
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
+    const ItemLook before = lookOf(*t);
     t->flipx = !t->flipx;
-    applygeometry(*t, false);
+    applygeometry(*t, before, false);
 }
 
 void F::flipybtn() {
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
+    const ItemLook before = lookOf(*t);
     t->flipy = !t->flipy;
-    applygeometry(*t, false);
+    applygeometry(*t, before, false);
 }
 
 void F::inverbtn() {
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(false);
     if (!t) return;
+    const ItemLook before = lookOf(*t);
     t->invert = !t->invert;
-    imgchuli();
+    rederive(*t, before);
 }
 
 void F::zoombtn(int lx) {
@@ -80,9 +91,10 @@ void F::zoombtn(int lx) {
     if (!t) return;
     const auto z = zoomStep({t->zoomx, t->zoomy}, lx);
     if (!z) return;
+    const ItemLook before = lookOf(*t);
     t->zoomx = z->zoomx;
     t->zoomy = z->zoomy;
-    applygeometry(*t, true);
+    applygeometry(*t, before, true);
 }
 
 namespace {
@@ -102,9 +114,10 @@ void F::endzxzoom(bool needzoomxory) {
         upxssetting();
         return;
     }
+    const ItemLook before = lookOf(*t);
     t->zoomx = z->zoomx;
     t->zoomy = z->zoomy;
-    applygeometry(*t, true);
+    applygeometry(*t, before, true);
 }
 
 void F::zxzoomx1mm(bool add) {
@@ -113,9 +126,10 @@ void F::zxzoomx1mm(bool add) {
     if (!t) return;
     const auto z = orvex::zxzoomx1mm(*t, limitsOf(*this), add, widthnum.text());
     if (!z) return;
+    const ItemLook before = lookOf(*t);
     t->zoomx = z->zoomx;
     t->zoomy = z->zoomy;
-    applygeometry(*t, true);
+    applygeometry(*t, before, true);
 }
 
 void F::zxzoomy1mm(bool add) {
@@ -124,9 +138,10 @@ void F::zxzoomy1mm(bool add) {
     if (!t) return;
     const auto z = orvex::zxzoomy1mm(*t, limitsOf(*this), add, heightnum.text());
     if (!z) return;
+    const ItemLook before = lookOf(*t);
     t->zoomx = z->zoomx;
     t->zoomy = z->zoomy;
-    applygeometry(*t, true);
+    applygeometry(*t, before, true);
 }
 
 void F::tszoom() {
@@ -149,7 +164,11 @@ void F::caijiankuang(int lx) {
     listisok = false;
     showframe(*t, true);
     FrameInputs inputs{addkupnum.text(), addkdownnum.text(), addkleftnum.text(), addkrightnum.text()};
-    auto pass = orvex::caijiankuang(*t, lx, inputs, pointmm);
+    decltype(orvex::caijiankuang(*t, lx, inputs, pointmm)) pass;
+    if (!withinMemory([&] { pass = orvex::caijiankuang(*t, lx, inputs, pointmm); })) {
+        shownotice(kOutOfMemoryText);
+        return;
+    }
     if (lx != 0) {
         addkupnum.setValueWithoutNotify(inputs.up);
         addkdownnum.setValueWithoutNotify(inputs.down);

@@ -11,6 +11,7 @@
 #include "job/lenient_number.h"
 #include "workspace/item.h"
 #include "workspace/layout_copy.h"
+#include "workspace/memory_guard.h"
 
 namespace orvex {
 
@@ -49,7 +50,13 @@ void F::tsgcode() { shownotice(nogcodefunctiontext); }
 
 tp* F::loadtp(PicturePtr& bit, bool dis, bool needup, bool zdj) {
     if (!bit) return nullptr;
-    ItemResult r = makeItem(bit, dis);
+    ItemResult r;
+    if (!withinMemory([&] { r = makeItem(bit, dis); })) {
+        // A consumed picture is let go all the same: the caller gave it up.
+        if (dis) bit.reset();
+        shownotice(kOutOfMemoryText);
+        return nullptr;
+    }
     if (!r.item) {
         if (r.notice) shownotice(*r.notice);
         return nullptr;
@@ -71,13 +78,15 @@ tp* F::placeitem(tp&& item, bool needup, bool zdj) {
     nowtp = &t;
 
     if (auto scale = fitScale(t.width(), t.height(), pointmm, maxhcxmm, maxhcymm)) {
+        const ItemLook before = lookOf(t);
         t.zoomx = t.zoomy = *scale;
-        imgchuli();
+        rederive(t, before);
     }
     if (zdj) {
+        const ItemLook before = lookOf(t);
         if (int d = autoContrast(zdjdbdcombox.value())) t.dbd = std::int16_t(d);
         if (int wh = autoWhite(zdjwhitecombox.value())) t.white = std::uint8_t(wh);
-        if (t.dbd != 0 || t.white != 0) imgchuli();
+        if (t.dbd != 0 || t.white != 0) rederive(t, before);
     }
     if (jdzbcheckbox.isOn()) {
         t.posx = std::max(0, centerpointx - t.width() / 2);
@@ -227,16 +236,25 @@ void F::copy() {
     }
     listisok = false;
     auto c = std::make_unique<tp>(s->isgc);
-    if (!s->isgc) {
+    const bool copied = withinMemory([&] {
+        if (s->isgc) {
+            if (s->xstexture) c->xstexture = copynewtexture32to32gc(*s->xstexture);
+            return;
+        }
         if (s->yuantexture) c->yuantexture = copynewtexture32to32(*s->yuantexture);
         if (c->yuantexture) c->yuantexture24 = copynewtexture32to24(*c->yuantexture);
         if (s->xstexture) c->xstexture = copynewtexture32to32(*s->xstexture);
+    });
+    if (!copied) {
+        shownotice(kOutOfMemoryText);
+        return;
+    }
+    if (!s->isgc) {
         c->invert = s->invert;
         c->ld = s->ld;
         c->dbd = s->dbd;
         c->white = s->white;
     } else {
-        if (s->xstexture) c->xstexture = copynewtexture32to32gc(*s->xstexture);
         c->haveg23 = s->haveg23;
         c->owidth = s->owidth;
         c->oheight = s->oheight;

@@ -9,6 +9,7 @@
 #include "job/clist.h"
 #include "workspace/crop.h"
 #include "workspace/item.h"
+#include "workspace/memory_guard.h"
 #include "workspace/merge.h"
 #include "workspace/shrink.h"
 
@@ -116,15 +117,26 @@ void F::loadpicked(const std::string& path, bool gallery) {
         shownotice(unreadabletext);
         return;
     }
-    DecodeResult d = codec->decode(*bytes, kMaxPictureSide);
-    if (!d.picture) {
+    // The gallery hands pictures over scaled down to the machine's range, so
+    // only their memory bounds them; the file picker's are refused over 8192.
+    DecodeResult d;
+    PicturePtr picture;
+    const bool decoded = withinMemory([&] {
+        d = gallery ? codec->decode(*bytes, kMaxGalleryPictureSide, kMaxPictureArea)
+                    : codec->decode(*bytes, kMaxPictureSide);
+        if (!d.picture) return;
+        picture = std::move(d.picture);
+        if (gallery)
+            if (PicturePtr small = shrinkToFit(*picture, int(maxhcxmm / pointmm))) picture = std::move(small);
+    });
+    if (!decoded) {
+        shownotice(kOutOfMemoryText);
+        return;
+    }
+    if (!picture) {
         shownotice(decodeNotice(d.error));
         return;
     }
-    PicturePtr picture = std::move(d.picture);
-    // The gallery hands pictures over no larger than the machine's range.
-    if (gallery)
-        if (PicturePtr small = shrinkToFit(*picture, int(maxhcxmm / pointmm))) picture = std::move(small);
     loadtp(picture, true, true, zdjtpcheckbox.isOn());
 }
 
@@ -147,7 +159,11 @@ void F::savepicture() {
         }
         if (!picture) return;
         PictureCodec* codec = app_.services.codec;
-        const std::vector<std::uint8_t> png = codec ? codec->encodePng(*picture) : std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> png;
+        if (!withinMemory([&] { png = codec ? codec->encodePng(*picture) : std::vector<std::uint8_t>{}; })) {
+            shownotice(kOutOfMemoryText);
+            return;
+        }
         merged.reset();
         if (png.empty()) {
             shownotice(savefailedtext);
@@ -179,8 +195,13 @@ void F::crop() {
     tp* t = selectedfor(false);
     if (!t || !t->xstexture || t->xstexture->empty()) return;
     // The cropper shows a copy: the item may be re-processed meanwhile.
+    PicturePtr shown;
+    if (!withinMemory([&] { shown = std::make_unique<Picture>(*t->xstexture); })) {
+        shownotice(kOutOfMemoryText);
+        return;
+    }
     crop_.item = t;
-    crop_.shown = std::make_unique<Picture>(*t->xstexture);
+    crop_.shown = std::move(shown);
     cropimg.setPicture(crop_.shown.get());
     croprect.setPos(0, 0);
     croprect.setSize(crop_.shown->width(), crop_.shown->height());
@@ -201,11 +222,20 @@ void F::cropanswer(bool ok) {
 
     const CropRect r{cropCoordinate(croprect.x()), cropCoordinate(croprect.y()), cropCoordinate(croprect.width()),
                      cropCoordinate(croprect.height())};
-    PicturePtr cut = cropPicture(*shown, r);
-    if (!cut) return;
     // The crop is made into an item before the old one goes, so that a
-    // blank crop leaves the work area as it was.
-    ItemResult made = makeItem(cut, true);
+    // blank crop, or one memory ran out for, leaves the work area as it was.
+    ItemResult made;
+    bool cropped = false;
+    if (!withinMemory([&] {
+            PicturePtr cut = cropPicture(*shown, r);
+            if (!cut) return;
+            cropped = true;
+            made = makeItem(cut, true);
+        })) {
+        shownotice(kOutOfMemoryText);
+        return;
+    }
+    if (!cropped) return;
     if (!made.item) {
         if (made.notice) shownotice(*made.notice);
         return;
@@ -235,7 +265,11 @@ PicturePtr F::hebing() {
     std::vector<const tp*> items;
     items.reserve(listtp.size());
     for (const auto& t : listtp) items.push_back(t.get());
-    MergeResult m = orvex::hebing(items, kMaxPictureSide);
+    MergeResult m;
+    if (!withinMemory([&] { m = orvex::hebing(items, kMaxPictureSide); })) {
+        shownotice(kOutOfMemoryText);
+        return nullptr;
+    }
     if (m.tooLarge) {
         shownotice(toolargetext);
         return nullptr;
@@ -258,8 +292,13 @@ void F::hebingbtn() {
     if (!merged) return;
     const int bx = minx;
     const int by = miny;
-    // Made before the pictures go, so that a blank merge loses nothing.
-    ItemResult made = makeItem(merged, true);
+    // Made before the pictures go, so that a blank merge, or one memory
+    // ran out for, loses nothing.
+    ItemResult made;
+    if (!withinMemory([&] { made = makeItem(merged, true); })) {
+        shownotice(kOutOfMemoryText);
+        return;
+    }
     if (!made.item) {
         if (made.notice) shownotice(*made.notice);
         return;

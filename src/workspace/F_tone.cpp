@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/F.h"
 #include "job/lenient_number.h"
+#include "workspace/memory_guard.h"
 #include "workspace/process.h"
 
 namespace orvex {
@@ -23,9 +24,9 @@ T sliderValue(const Slider& s) {
 
 }  // namespace
 
-void F::imgchuli() {
+bool F::imgchuli() {
     tp* t = nowtp;
-    if (!t || t->isgc) return;
+    if (!t || t->isgc) return true;
     listisok = false;
     nowpoints = 0;
     nowpoints255 = -1;
@@ -33,8 +34,15 @@ void F::imgchuli() {
 
     const int w0 = t->width();
     const int h0 = t->height();
-    ProcessResult r = orvex::imgchuli(*t, lddbdbaicheckbox.isOn());
+    ProcessResult r;
+    if (!withinMemory([&] { r = orvex::imgchuli(*t, lddbdbaicheckbox.isOn()); })) {
+        r = ProcessResult{};
+        r.notice = kOutOfMemoryText;
+        r.refused = true;
+    }
     if (r.notice) shownotice(*r.notice);
+    // Nothing changed: the bounds stand and the reason stays on the line.
+    if (r.refused) return false;
     if (r.xstexture) {
         nowpoints = r.nowpoints;
         nowpoints255 = r.nowpoints255;
@@ -53,15 +61,24 @@ void F::imgchuli() {
         upxssetting();
     }
     findpo();
+    return true;
+}
+
+bool F::rederive(tp& t, const ItemLook& before) {
+    if (imgchuli()) return true;
+    setLook(t, before);
+    upxssetting();
+    return false;
 }
 
 void F::applytone() {
     tp* t = nowtp;
     if (!t) return;
+    const ItemLook before = lookOf(*t);
     t->ld = sliderValue<std::int16_t>(ldslider);
     t->dbd = sliderValue<std::int16_t>(dbdslider);
     t->white = sliderValue<std::uint8_t>(whiteslider);
-    imgchuli();
+    rederive(*t, before);
 }
 
 namespace {
@@ -118,13 +135,14 @@ void F::tonebtn(Slider& slider, Label& label, int& last, bool add, int which) {
         tsgcode();
         return;
     }
+    const ItemLook before = lookOf(*t);
     if (which == 0)
         t->ld = sliderValue<std::int16_t>(slider);
     else if (which == 1)
         t->dbd = sliderValue<std::int16_t>(slider);
     else
         t->white = sliderValue<std::uint8_t>(slider);
-    imgchuli();
+    rederive(*t, before);
 }
 
 void F::ldbtn(bool add) { tonebtn(ldslider, ldtext, lastld, add, 0); }

@@ -1,5 +1,6 @@
 #pragma once
 // A new picture item made from a loaded picture.
+#include <cstdint>
 #include <optional>
 
 #include "app/text.h"
@@ -10,6 +11,11 @@ namespace orvex {
 
 // Larger pictures are refused when loaded.
 inline constexpr int kMaxPictureSide = 8192;
+// No picture pass makes a picture of more pixels than this.
+inline constexpr std::int64_t kMaxPictureArea = std::int64_t(kMaxPictureSide) * kMaxPictureSide;
+// The gallery scales its pictures down, so a long side is no reason to
+// refuse one; only its area is.
+inline constexpr int kMaxGalleryPictureSide = 65535;
 
 struct ItemResult {
     std::optional<tp> item;  // nothing when refused (see notice)

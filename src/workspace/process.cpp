@@ -38,8 +38,10 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         if (item.zoomx != item.zoomy && (item.rotate == 90 || item.rotate == 270)) std::swap(fx, fy);
         const double nw = fx * r->width();
         const double nh = fy * r->height();
-        if (!(nw < kMaxZoomedSide + 1.0) || !(nh < kMaxZoomedSide + 1.0)) {
+        if (!(nw < kMaxZoomedSide + 1.0) || !(nh < kMaxZoomedSide + 1.0) ||
+            !(double(int(nw)) * double(int(nh)) <= kMaxZoomedArea)) {
             out.notice = Text{"图片放大后尺寸过大", "The enlarged picture would be too large"};
+            out.refused = true;
             return out;
         }
         ZoomResult z = zoom24_32(*r, int(nw), int(nh));

@@ -10,15 +10,18 @@
 
 namespace orvex {
 
-// A resampled side longer than this (3.2 m of work area) is refused rather
-// than allocated.
+// A resampled side longer than this (3.2 m of work area), or a picture of
+// more pixels than any loaded one may have, is refused rather than allocated.
 inline constexpr int kMaxZoomedSide = 32768;
+inline constexpr double kMaxZoomedArea = 8192.0 * 8192.0;
 
 struct ProcessResult {
     PicturePtr xstexture;        // null: the item keeps its displayed picture
     std::int32_t nowpoints = 0;  // the item's new counts
     std::int32_t nowpoints255 = 0;
     std::optional<Text> notice;
+    // The picture would be too large: the item is to be left as it was.
+    bool refused = false;
 };
 
 // The item is read, never changed. toneBackground is lddbdbaicheckbox.

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/F.h"
 #include "platform/resources.h"
+#include "workspace/memory_guard.h"
 
 namespace orvex {
 
@@ -49,9 +50,15 @@ void sck::load() {
     PictureCodec* codec = app_.services.codec;
     if (!res || !codec) return;
 
-    // Packaged files are ours; one that does not decode is left out.
+    // Packaged files are ours; one that does not decode (or that memory
+    // ran out for) is left out.
+    auto decode = [codec](const std::vector<std::uint8_t>& bytes) {
+        DecodeResult d;
+        if (!withinMemory([&] { d = codec->decode(bytes); })) d = {};
+        return d;
+    };
     for (ResourceFile& f : res->folder(picturefolder, pictureexts)) {
-        DecodeResult d = codec->decode(f.bytes);
+        DecodeResult d = decode(f.bytes);
         if (!d.picture) continue;
         tex.push_back(std::move(d.picture));
         texnames.push_back(resourceStem(f.name));
@@ -59,7 +66,7 @@ void sck::load() {
     // A drawing and its thumbnail share a name.
     std::map<std::string, PicturePtr> thumbs;
     for (ResourceFile& f : res->folder(gcodefolder, thumbnailexts)) {
-        DecodeResult d = codec->decode(f.bytes);
+        DecodeResult d = decode(f.bytes);
         if (d.picture) thumbs[resourceStem(f.name)] = std::move(d.picture);
     }
     for (ResourceFile& f : res->folder(gcodefolder, gcodeexts)) {

@@ -52,4 +52,30 @@ struct tp {
     int height() const { return xstexture ? xstexture->height() : 0; }
 };
 
+// The settings from which a picture item's displayed picture is derived;
+// put back when the picture they would make is refused.
+struct ItemLook {
+    bool flipx = false, flipy = false, invert = false;
+    std::int16_t rotate = 0, ld = 0, dbd = 0;
+    std::uint8_t white = 0;
+    double zoomx = 1, zoomy = 1;
+    bool operator==(const ItemLook&) const = default;
+};
+
+inline ItemLook lookOf(const tp& t) {
+    return ItemLook{t.flipx, t.flipy, t.invert, t.rotate, t.ld, t.dbd, t.white, t.zoomx, t.zoomy};
+}
+
+inline void setLook(tp& t, const ItemLook& l) {
+    t.flipx = l.flipx;
+    t.flipy = l.flipy;
+    t.invert = l.invert;
+    t.rotate = l.rotate;
+    t.ld = l.ld;
+    t.dbd = l.dbd;
+    t.white = l.white;
+    t.zoomx = l.zoomx;
+    t.zoomy = l.zoomy;
+}
+
 }  // namespace orvex

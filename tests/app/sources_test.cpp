@@ -5,6 +5,7 @@
 #include "app/F.h"
 #include "gcode/loadgcode.h"
 #include "platform/posix/directory_resources.h"
+#include "support/damaged_pictures.h"
 #include "work_area_fixture.h"
 
 using namespace orvex;
@@ -148,6 +149,36 @@ TEST_F(Sources, GalleryPicturesComeNoLargerThanTheMachineRangeButFilesDoNot) {
     }
 }
 
+TEST_F(Sources, LongGalleryPicturesAreScaledDownWhileFilesOver8192AreRefused) {
+    Picture strip(9000, 40, PixelLayout::RGB24);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x) std::fill_n(strip.pixel(x, y), 3, std::uint8_t(x % 200));
+    const auto bytes = png(strip);
+
+    start(1);
+    openFile(bytes, true);
+    ASSERT_EQ(f->listtp.size(), 1u) << status();
+    const tp& t = *f->listtp.front();
+    EXPECT_NEAR(t.yuantexture->width(), 1020 + 2, 2) << "the longer side at the machine's range";
+    EXPECT_LE(t.yuantexture->height(), 10);
+
+    start(1);
+    clearStatus();
+    openFile(bytes, false);
+    EXPECT_TRUE(f->listtp.empty());
+    EXPECT_EQ(status(), "Image size>8192, unable to load");
+}
+
+TEST_F(Sources, GalleryPicturesOfMoreThan8192x8192PixelsAreRefusedBeforeDecoding) {
+    // A header claiming 20000 x 20000 over a small picture.
+    const auto bytes = orvex::testing::damaged::pngClaiming(png(photo(40, 40)), 20000, 20000);
+    start(1);
+    clearStatus();
+    openFile(bytes, true);
+    EXPECT_TRUE(f->listtp.empty());
+    EXPECT_EQ(status(), "Image size>8192, unable to load");
+}
+
 TEST_F(Sources, BadFilesAreReportedAndLeaveTheWorkAreaUnchanged) {
     const Picture pic = photo(60, 40);
     const auto goodPng = png(pic);
@@ -167,6 +198,7 @@ TEST_F(Sources, BadFilesAreReportedAndLeaveTheWorkAreaUnchanged) {
         const char* what;
         std::optional<std::vector<std::uint8_t>> bytes;  // nothing: the file cannot be read at all
         std::string message;
+        bool filesOnly = false;  // the gallery scales it down instead
     };
     const Case cases[] = {
         {"truncated PNG", cut(goodPng, goodPng.size() / 2), damaged},
@@ -177,13 +209,15 @@ TEST_F(Sources, BadFilesAreReportedAndLeaveTheWorkAreaUnchanged) {
         {"empty file", std::vector<std::uint8_t>{}, "The picture file cannot be read: the file is empty"},
         {"text file", std::vector<std::uint8_t>{'G', '1', ' ', 'X', '1', '\n'},
          "The picture file cannot be read: it is not a PNG or JPEG picture"},
-        {"8193 wide", png(Picture(8193, 1, PixelLayout::Grey8)), "Image size>8192, unable to load"},
-        {"8193 high JPEG", codec.encodeJpeg(Picture(1, 8193, PixelLayout::RGB24)), "Image size>8192, unable to load"},
+        {"8193 wide", png(Picture(8193, 1, PixelLayout::Grey8)), "Image size>8192, unable to load", true},
+        {"8193 high JPEG", codec.encodeJpeg(Picture(1, 8193, PixelLayout::RGB24)), "Image size>8192, unable to load",
+         true},
         {"all white", png(white), "Blank picture"},
         {"unreadable", std::nullopt, "The picture file cannot be read"},
     };
     for (const Case& c : cases) {
         for (bool gallery : {false, true}) {
+            if (gallery && c.filesOnly) continue;
             start(1);
             tp* first = loadBlock(5, 5);
             clearStatus();

@@ -12,10 +12,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/posix/posix_udp.h"
+#include "support/damaged_pictures.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ protected:
         if (!fs::exists(cli) || !fs::exists(simBin)) GTEST_SKIP() << "build orvex-cli and orvex-sim first";
         dir = fs::temp_directory_path() / ("orvex-cli-jobs-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        // A free port on loopback for the simulator.
+        // A port on loopback where nothing listens, for the runs without a
+        // simulator; a simulator picks its own.
         orvex::PosixUdpSocket probe;
         ASSERT_TRUE(probe.bind({0x7F000001, 0}));
         port = probe.localEndpoint().port;
@@ -75,19 +78,56 @@ protected:
             int st = 0;
             ::waitpid(sim, &st, 0);
         }
+        if (simLog.joinable()) simLog.join();
         if (!dir.empty()) fs::remove_all(dir);
     }
+    // Starts the simulator on a port the system gives it and learns the
+    // port from its first log line, so no other run can take it meanwhile.
     void startSim(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", std::to_string(port), "--out",
-                                      (dir / "out").string()};
+        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", "0", "--out", (dir / "out").string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        sim = spawn(args, dir / "sim.out", dir / "sim.err");
+        int log[2];
+        ASSERT_EQ(::pipe(log), 0);
+        sim = ::fork();
+        if (sim == 0) {
+            const int o = ::open((dir / "sim.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(o, 1);
+            ::dup2(log[1], 2);
+            ::dup2(in, 0);
+            ::close(log[0]);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(log[1]);
         ASSERT_GT(sim, 0);
+        // Blocks until the simulator has said where it listens (or ended).
+        const std::string mark = "listening on 127.0.0.1:";
+        std::string seen;
+        for (char c = 0; seen.find(mark) == std::string::npos || seen.back() != '\n';) {
+            if (::read(log[0], &c, 1) != 1) break;
+            seen += c;
+        }
+        const std::size_t at = seen.find(mark);
+        ASSERT_NE(at, std::string::npos) << "the simulator did not start: " << seen;
+        port = std::uint16_t(std::stoi(seen.substr(at + mark.size())));
+        // The rest of its log is read away, so that it never waits on the pipe.
+        simLog = std::thread([fd = log[0], path = dir / "sim.err"] {
+            std::ofstream out(path, std::ios::binary);
+            char buf[4096];
+            ssize_t n = 0;
+            while ((n = ::read(fd, buf, sizeof buf)) > 0) out.write(buf, n);
+            ::close(fd);
+        });
     }
-    Ran runCli(std::vector<std::string> args) {
+    std::thread simLog;
+    Ran runCli(std::vector<std::string> args, int seconds = 60) {
         args.insert(args.begin(), cli);
         for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port), std::string("--seconds"),
-                              std::string("60")})
+                              std::to_string(seconds)})
             args.push_back(a);
         const pid_t p = spawn(args, dir / "cli.out", dir / "cli.err");
         Ran r;
@@ -109,6 +149,14 @@ protected:
         const fs::path p = dir / "picture.png";
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         return p.string();
+    }
+    std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return p.string();
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        return file(name, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
 };
 
@@ -140,6 +188,52 @@ TEST_F(CliJobs, AFileThatIsNoFirmwareImageIsRefusedBeforeAnythingIsSent) {
     const Ran r = runCli({"firmware", picture()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Failed to load the upgrade file, unable to upgrade"), std::string::npos) << r.err;
+}
+
+TEST_F(CliJobs, GcodeIsKnownByItsContentWhateverItsName) {
+    startSim();
+    const std::string square = "G21\nG90\nG0 X0 Y0\nM3 S1000\nG1 X10 Y0 F600\nG1 X10 Y10\nG1 X0 Y10\nG1 X0 Y0\nM5\n";
+    const Ran r = runCli({"engrave", file("drawing.ngc", square), "--mode", "offline"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Offline engraving has been completed"), std::string::npos) << r.out;
+    const std::string json = slurp(dir / "out" / "job-0001.json");
+    EXPECT_NE(json.find("\"outcome\": \"completed\""), std::string::npos) << json;
+}
+
+// No machine answers here: a file that cannot make a job is refused before
+// one is asked, with the reason and the exit status of bad input.
+TEST_F(CliJobs, ABadFileIsRefusedBeforeAnyMachineIsAsked) {
+    struct Case {
+        std::string name, text, says;
+    };
+    const Case cases[] = {
+        {"words.nc", "just some words\nnothing to draw\n", "is read as G-code"},
+        {"empty.gcode", "", "is empty"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = runCli({"engrave", file(c.name, c.text)}, 20);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("did not answer"), std::string::npos) << c.name << ": no machine was to be asked";
+    }
+}
+
+TEST_F(CliJobs, APreferencePathThatIsAFolderIsRefusedAndLeftWhereItIs) {
+    const fs::path prefs = dir / "prefs";
+    fs::create_directories(prefs / "inside");
+    const Ran r = runCli({"status", "--prefs", prefs.string()}, 20);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(prefs / "inside"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.damaged-1"));
+}
+
+TEST_F(CliJobs, DamagedPicturesAreRefusedForTheReasonTheAppsDecoderGives) {
+    for (const orvex::testing::DamagedPicture& c : orvex::testing::damagedPictures()) {
+        const Ran r = runCli({"engrave", file(c.name, c.bytes)}, 20);
+        EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(orvex::testing::cliRefusal(c.error)), std::string::npos) << c.what << ": " << r.err;
+    }
 }
 
 }  // namespace

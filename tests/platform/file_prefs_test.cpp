@@ -85,3 +85,26 @@ TEST_F(FilePrefsTest, DeleteAllThenSaveLeavesAnEmptyStore) {
     p.save();
     EXPECT_FALSE(FilePrefs(path).hasKey("language"));
 }
+
+TEST_F(FilePrefsTest, APathThatIsAFolderIsRefusedAndLeftWhereItIs) {
+    fs::create_directory(path);
+    std::ofstream(path + "/keep") << "the user's own file";
+    FilePrefs p(path);
+    EXPECT_NE(p.refusal().find("is a folder"), std::string::npos) << p.refusal();
+    EXPECT_TRUE(p.setAsidePath().empty());
+    p.setInt("zdtime", 40);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(p.getInt("zdtime"), 40);  // the run goes on with what it was given
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(fs::exists(path + "/keep"));
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    EXPECT_FALSE(fs::exists(path + ".new"));
+    EXPECT_EQ(FilePrefs::refusalFor(path), p.refusal());
+}
+
+TEST_F(FilePrefsTest, AMissingOrRegularFileIsNoRefusal) {
+    EXPECT_EQ(FilePrefs::refusalFor(path), "");
+    write("orvex-preferences 1\nend\n");
+    EXPECT_EQ(FilePrefs::refusalFor(path), "");
+    EXPECT_EQ(FilePrefs(path).refusal(), "");
+}

@@ -83,3 +83,12 @@ TEST(PngJpegCodec, PicturesOverTheSizeLimitAreRefusedBeforeDecoding) {
         EXPECT_EQ(codec.decode(bytes, 30).error, DecodeError::None);
     }
 }
+
+TEST(PngJpegCodec, PicturesOfMorePixelsThanTheLimitAreRefusedWhateverTheirSides) {
+    PngJpegCodec codec;
+    const Picture wide(30, 5, PixelLayout::RGB24);
+    for (auto bytes : {codec.encodePng(wide), codec.encodeJpeg(wide)}) {
+        EXPECT_EQ(codec.decode(bytes, 1000, 149).error, DecodeError::TooLarge);
+        EXPECT_EQ(codec.decode(bytes, 1000, 150).error, DecodeError::None);
+    }
+}

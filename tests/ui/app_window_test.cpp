@@ -1,6 +1,8 @@
 // The application window driven the way a user drives it.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include "window_harness.h"
@@ -385,4 +387,19 @@ TEST(AppWindow, DamagedPreferenceFileIsReportedOnceTheMachineListComesUp) {
 
     h.driver->rebuild();
     EXPECT_TRUE(h.app().prefsSetAside.empty());
+}
+
+TEST(AppWindow, APreferencePathThatIsAFolderIsReportedAndNeverMoved) {
+    WindowHarness h;
+    ASSERT_TRUE(QDir().mkpath(h.prefsPath() + "/inside"));
+    ASSERT_TRUE(h.open());
+    EXPECT_FALSE(h.driver->prefs().refusal().empty());
+    h.click("languageEnglish");
+    ASSERT_TRUE(h.waitForRestart(0));
+    // The run goes on with the choice held in memory.
+    EXPECT_FALSE(h.app().u.languagebox.visible());
+    EXPECT_NE(h.app().u.zttext.text().find("is a folder"), std::string::npos) << h.app().u.zttext.text();
+    EXPECT_TRUE(QFileInfo(h.prefsPath()).isDir());
+    EXPECT_TRUE(QFileInfo(h.prefsPath() + "/inside").isDir());
+    EXPECT_FALSE(QFileInfo::exists(h.prefsPath() + ".damaged-1"));
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -124,7 +125,11 @@ public:
         const QString folder = QStringLiteral(ORVEX_SCREENSHOT_DIR);
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
-        EXPECT_TRUE(render().save(path)) << path.toStdString();
+        // Written aside and renamed over, so that two runs at once each
+        // leave a whole picture and neither fails on the other's file.
+        QSaveFile file(path);
+        const bool saved = file.open(QIODevice::WriteOnly) && render().save(&file, "PNG") && file.commit();
+        EXPECT_TRUE(saved) << path.toStdString();
         return path;
     }
 };

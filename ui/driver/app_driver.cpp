@@ -104,6 +104,7 @@ void AppDriver::buildApp() {
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.
     if (!setAsideReported_) app_->prefsSetAside = prefs_.setAsidePath();
+    app_->prefsRefused = !prefs_.refusal().empty();
     app_->start();
     if (!app_->u.languagebox.visible()) setAsideReported_ = true;
     bridge_.attach(*app_);

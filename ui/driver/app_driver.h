@@ -19,11 +19,11 @@
 #include "platform/posix/desktop_media.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/file_prefs.h"
+#include "platform/posix/png_jpeg_codec.h"
 #include "platform/posix/posix_udp.h"
 #include "platform/qt_file_chooser.h"
 #include "platform/qt_http_client.h"
 #include "platform/qt_lifecycle.h"
-#include "platform/qt_picture_codec.h"
 #include "platform/qt_screen.h"
 #include "platform/random.h"
 #include "platform/run_prefs.h"
@@ -111,7 +111,8 @@ private:
     SeededRandom random_;
     DesktopVibrator vibrator_;
     SilentSoundPlayer sound_;
-    QtPictureCodec codec_;
+    // The command line's decoder too: one set of refusals for every front end.
+    PngJpegCodec codec_;
     QtFileChooser chooser_;
     // Made again with every context: a dialog left open by the last one
     // must not keep the new one's picker busy.

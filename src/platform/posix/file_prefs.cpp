@@ -129,7 +129,16 @@ bool FilePrefs::parse(const std::string& text, std::map<std::string, Value>& out
     return ended;
 }
 
+std::string FilePrefs::refusalFor(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "the preference path '" + path + "' is a folder, not a file";
+    return "the preference path '" + path + "' is not a regular file";
+}
+
 FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+    refusal_ = refusalFor(path_);
+    if (!refusal_.empty()) return;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;  // first run
     std::stringstream ss;
@@ -151,6 +160,7 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
 
 bool FilePrefs::save() {
     ++saves_;
+    if (!refusal_.empty()) return false;
     const std::string tmp = path_ + ".new";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;

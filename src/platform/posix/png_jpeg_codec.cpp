@@ -39,7 +39,11 @@ void pngError(png_structp png, png_const_charp msg) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide) {
+bool tooLarge(std::uint64_t w, std::uint64_t h, int maxSide, std::int64_t maxPixels) {
+    return w > std::uint64_t(maxSide) || h > std::uint64_t(maxSide) || w * h > std::uint64_t(maxPixels);
+}
+
+DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
     DecodeResult r;
     std::string detail;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &detail, pngError, pngWarning);
@@ -61,7 +65,7 @@ DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide) {
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > png_uint_32(maxSide) || h > png_uint_32(maxSide)) {
+    if (w == 0 || h == 0 || tooLarge(w, h, maxSide, maxPixels)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return {nullptr, w == 0 || h == 0 ? DecodeError::Damaged : DecodeError::TooLarge,
                 std::to_string(w) + "x" + std::to_string(h)};
@@ -73,8 +77,14 @@ DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != w * 4) png_error(png, "unexpected row layout");
-    out->pic = makePicture(int(w), int(h), PixelLayout::RGBA32);
-    out->rows.resize(h);
+    try {
+        out->pic = makePicture(int(w), int(h), PixelLayout::RGBA32);
+        out->rows.resize(h);
+    } catch (...) {
+        // Out of memory: the caller hears of it; the reader is let go first.
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
     // Files store the top row first; pictures keep the bottom row first.
     for (png_uint_32 y = 0; y < h; ++y) out->rows[y] = out->pic->row(int(h - 1 - y));
     png_read_image(png, out->rows.data());
@@ -110,7 +120,7 @@ void jpegSilent(j_common_ptr cinfo, int level) {
     if (level < 0) cinfo->err->num_warnings++;
 }
 
-DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
+DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -124,7 +134,7 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > JDIMENSION(maxSide) || cinfo.image_height > JDIMENSION(maxSide)) {
+    if (tooLarge(cinfo.image_width, cinfo.image_height, maxSide, maxPixels)) {
         const std::string size = std::to_string(cinfo.image_width) + "x" + std::to_string(cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return {nullptr, DecodeError::TooLarge, size};
@@ -132,7 +142,12 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     const int w = int(cinfo.output_width), h = int(cinfo.output_height);
-    *holder = makePicture(w, h, PixelLayout::RGBA32);
+    try {
+        *holder = makePicture(w, h, PixelLayout::RGBA32);
+    } catch (...) {
+        jpeg_destroy_decompress(&cinfo);
+        throw;
+    }
     Picture& pic = **holder;
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = pic.row(h - 1 - int(cinfo.output_scanline));
@@ -150,10 +165,10 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
 
 }  // namespace
 
-DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int maxSide) {
+DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
     if (bytes.empty()) return {nullptr, DecodeError::Empty, "no bytes"};
-    if (isPng(bytes)) return decodePng(bytes, maxSide);
-    if (isJpeg(bytes)) return decodeJpeg(bytes, maxSide);
+    if (isPng(bytes)) return decodePng(bytes, maxSide, maxPixels);
+    if (isJpeg(bytes)) return decodeJpeg(bytes, maxSide, maxPixels);
     return {nullptr, DecodeError::NotAPicture, "unknown format"};
 }
 

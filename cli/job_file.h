@@ -1,0 +1,30 @@
+#pragma once
+// The file of a job verb, read and checked before any machine is asked:
+// a PNG or JPEG picture known by its first bytes (or named .png, .jpg,
+// .jpeg), anything else G-code
+// (.gcode .nc .ngc .tap .gc .g .cnc .txt are all common).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+
+namespace orvex::cli {
+
+struct JobFile {
+    std::string path;
+    bool picture = false;            // else G-code
+    PicturePtr decoded;              // the picture, when it is one
+    std::vector<std::uint8_t> text;  // the G-code text, when it is not
+};
+
+// Whether the bytes open as a PNG or a JPEG file does.
+bool looksLikePicture(const std::vector<std::uint8_t>& bytes);
+
+// Nothing, with the reason in `error`, when the file cannot make a job: it
+// cannot be read, is empty, is a damaged or oversized picture, a picture
+// with nothing to engrave, or G-code that draws nothing.
+std::optional<JobFile> readJobFile(const std::string& path, std::string& error);
+
+}  // namespace orvex::cli
