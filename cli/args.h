@@ -12,6 +12,7 @@ struct JobSettings {
     std::optional<std::string> time, power, repeat, fill;  // pictures
     std::optional<std::string> cutTime, cutPower, cutRepeat;  // G-code
     bool absolute = false;
+    std::optional<std::string> dither;  // a picture's mode by its name (grey, floyd-steinberg, ...)
 };
 
 struct Args {
@@ -23,6 +24,8 @@ struct Args {
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
     JobSettings job;
+    std::string out;           // preview-path: the PNG written
+    std::optional<int> model;  // preview-path: the machine model 1..10 whose estimate is used
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

@@ -104,6 +104,8 @@ Session prepare(const Args& a) {
     if (!composeWorkArea(app, a.file, error)) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         s.exitCode = 2;
+    } else {
+        applyDither(app, a.job);
     }
     return s;
 }

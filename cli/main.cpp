@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
     if (v == "sd-preview") return sdPreview(*args);
     if (v == "sd-delete") return sdDelete(*args);
     if (v == "firmware") return firmware(*args);
+    if (v == "preview-path") return previewPath(*args);
     return jobCommand(*args);
 }

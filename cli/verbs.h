@@ -14,5 +14,7 @@ int sdDelete(const Args& a);
 // pause, resume and stop.
 int jobCommand(const Args& a);
 int firmware(const Args& a);
+// The job's path drawn into a PNG, with its count, travel and time; no machine.
+int previewPath(const Args& a);
 
 }  // namespace orvex::cli

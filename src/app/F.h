@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "job/ble_long_header.h"
+#include "job/estimate.h"
 #include "job/job_image.h"
+#include "job/path_view.h"
 #include "job/point_list.h"
 #include "app/text.h"
 #include "platform/widgets.h"
@@ -138,6 +140,9 @@ public:
     // Every 0.1 s.
     void tick();
     void updateEstimate();
+    // The estimate of the work area as it stands, and the parameters it uses.
+    EstimateParams estimateparams() const;
+    std::int32_t estimatems() const;
 
     std::vector<std::unique_ptr<tp>> listtp;
     tp* nowtp = nullptr;
@@ -177,6 +182,7 @@ public:
     Dropdown& zdjdbdcombox = w_.get<Dropdown>("zdjdbdcombox");
     Dropdown& zdjwhitecombox = w_.get<Dropdown>("zdjwhitecombox");
     Toggle& lddbdbaicheckbox = w_.get<Toggle>("lddbdbaicheckbox");  // tone the blank background too
+    Dropdown& dithercombox = w_.get<Dropdown>("dithercombox");      // the selected picture's DitherMode
     Toggle& zoomblcheckbox = w_.get<Toggle>("zoomblcheckbox");      // aspect lock
     Toggle& openpicisfoldercheckbox = w_.get<Toggle>("openpicisfoldercheckbox");
     Panel& xsline = w_.get<Panel>("xsline");  // guides of absolute coordinates
@@ -204,6 +210,7 @@ public:
     std::int32_t yuanpoints = 0, yuanpoints255 = 0, nowpoints = 0, nowpoints255 = -1;
     int lastld = 0, lastdbd = 0, lastwhite = 0;  // last non-zero tone, for the reset buttons
     std::unique_ptr<sck> library;                // the sample library
+    std::unique_ptr<PathView> pathview;          // the path preview screen
 
     // A new picture item; dis: bit is consumed, else left unchanged. Null
     // when refused (the reason is on the status line).
@@ -254,6 +261,8 @@ public:
     void ldbtn(bool add);
     void dbdbtn(bool add);
     void whitebtn(bool add);
+    void ditherchange();
+    void showditheroptions();  // the mode names in the application's language
 
     void rotatebtn();
     void flipxbtn();

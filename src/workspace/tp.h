@@ -6,6 +6,7 @@
 
 #include "gcode/gdata.h"
 #include "platform/picture.h"
+#include "workspace/dither.h"
 
 namespace orvex {
 
@@ -32,6 +33,7 @@ struct tp {
     std::int16_t ld = 0;
     std::int16_t dbd = 0;
     std::uint8_t white = 0;
+    DitherMode dither = DitherMode::grey;  // the last pass: grey levels or dots
     double zoomx = 1;
     double zoomy = 1;
     std::int32_t kleft = 0, kright = 0, kup = 0, kdown = 0;
