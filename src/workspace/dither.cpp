@@ -1,5 +1,6 @@
 #include "workspace/dither.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -116,46 +117,185 @@ inline Decision decide(std::uint32_t px, int carried) {
     return {dot ? dotword : blankword, dot, e};
 }
 
-// Floyd–Steinberg on one row. cur holds the errors this row received from
-// the row above, next receives this row's errors for the row below; both
-// have one spare cell on each side. The error ahead stays in a register and
-// each cell of next is written once.
-template <int Dir>
-std::int64_t floydRow(std::uint8_t* row, int w, const std::int32_t* cur, std::int32_t* next) {
-    std::int64_t dots = 0;
-    int ahead = 0;    // 7/16 of the previous pixel's error
-    int behind = 0;   // what next[x - Dir] has gathered before this pixel
-    int below = 0;    // what next[x] has gathered
+// Floyd–Steinberg. The walk along a row is one chain of dependent steps
+// (each pixel waits for the error of the one before), so its latency is
+// what costs. Each row is done in three passes: the levels with the error
+// from the row above (vectorised), the chain itself, kept to an add and the
+// share ahead, and the errors, dots and shares for the row below from the
+// chain's sums (vectorised). Tall pictures are diffused in bands of whole
+// rows walked side by side, so the processor runs several chains at once.
+
+// The quantisation error of a pixel whose level with the error received is v.
+inline int fsError(int v) { return v < middle ? v : v - 255; }
+
+struct FsBand {
+    int first = 0, rows = 0;  // rows as shown
+    std::vector<std::int32_t> base;  // the walk's input: level and error from above, or fsBlank
+    std::vector<std::int32_t> sum;   // the walk's output: level with all its error
+    std::vector<std::int32_t> err;   // the row's errors, one spare cell of 0 on each side
+};
+
+constexpr int fsBands = 4;
+
+// The share ahead of a pixel whose level with the error received is v. A
+// blank pixel enters the walk as fsBlank plus whatever error reaches it, and
+// passes none on; the table covers both, so the walk is an add and a look-up.
+constexpr int fsBlank = 2048;
+constexpr int fsAheadLow = -1024;
+constexpr int fsAheadSize = 3584;  // up to fsBlank + 512
+const std::array<std::int32_t, fsAheadSize> fsAhead = [] {
+    std::array<std::int32_t, fsAheadSize> t{};
+    for (int i = 0; i < fsAheadSize; ++i) {
+        const int v = i + fsAheadLow;
+        t[std::size_t(i)] = v >= fsBlank - 512 ? 0 : (fsError(v) * 7) >> 4;
+    }
+    return t;
+}();
+
+inline int fsAheadOf(int v) {
+    const unsigned i = unsigned(v - fsAheadLow);
+    if (__builtin_expect(i < unsigned(fsAheadSize), 1)) return fsAhead[i];
+    return v >= fsBlank - 512 ? 0 : (fsError(v) * 7) >> 4;
+}
+
+inline simd::i32x4 fsInput(simd::u32x4 px, simd::i32x4 fromabove) {
+    using simd::i32x4;
+    const i32x4 eng = (i32x4)((px >> 24) != 0);
+    const i32x4 lvl = (i32x4)(px & 0xffu) + fromabove;
+    return (lvl & eng) | (fsBlank & ~eng);
+}
+
+inline std::int32_t fsInput(std::uint32_t px, std::int32_t fromabove) {
+    return (px >> 24) != 0 ? std::int32_t(px & 0xffu) + fromabove : fsBlank;
+}
+
+// The walk's input for a band's first row: no error from above.
+void fsFirst(const std::uint8_t* row, int w, FsBand& b) {
+    const simd::i32x4 none = {0, 0, 0, 0};
+    std::int32_t* base = b.base.data();
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const simd::i32x4 in = fsInput(simd::load(row + 4 * std::size_t(x)), none);
+        std::memcpy(base + x, &in, sizeof in);
+    }
+    for (; x < w; ++x) base[x] = fsInput(word(row + 4 * std::size_t(x)), 0);
+}
+
+// The walks of n bands side by side, in direction Dir: each step an add and
+// a look-up.
+template <int N, int Dir>
+void fsChains(int w, FsBand* const* bands) {
+    const std::int32_t* base[N];
+    std::int32_t* sum[N];
+    int ahead[N];
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        base[k] = bands[k]->base.data();
+        sum[k] = bands[k]->sum.data();
+        ahead[k] = 0;
+    }
     int x = Dir > 0 ? 0 : w - 1;
     for (int i = 0; i < w; ++i, x += Dir) {
-        std::uint8_t* p = row + 4 * std::size_t(x);
-        const Decision d = decide(word(p), cur[x] + ahead);
-        putword(p, d.out);
-        dots += d.dot;
-        const int e = d.error;
-        ahead = (e * 7) >> 4;
-        const int s3 = (e * 3) >> 4;
-        const int s1 = e >> 4;
-        const int s5 = e - ahead - s3 - s1;
-        next[x - Dir] = behind + s3;
-        behind = below + s5;
-        below = s1;
+#pragma GCC unroll 4
+        for (int k = 0; k < N; ++k) {
+            const int v = base[k][x] + ahead[k];
+            sum[k][x] = v;
+            ahead[k] = fsAheadOf(v);
+        }
     }
-    next[x - Dir] = behind;
-    next[x] = below;
+}
+
+// After the walk: the row's dots, and its shares below (3/16 behind, the
+// rest straight below, 1/16 beyond, each rounded down but the one straight
+// below) made into the walk's input for the row below, when there is one.
+// later: a row further down, fetched ahead for the step after next.
+template <int Dir>
+std::int64_t fsFinish(std::uint8_t* row, const std::uint8_t* below, const std::uint8_t* later, int w, FsBand& b) {
+    using simd::i32x4;
+    using simd::u32x4;
+    const std::int32_t* sum = b.sum.data();
+    std::int32_t* err = b.err.data() + 1;
+    std::int64_t dots = 0;
+    int x = 0;
+    u32x4 count = {0, 0, 0, 0};
+    for (; x + 4 <= w; x += 4) {
+        const i32x4 v = simd::loadi(sum + x);
+        const i32x4 eng = (i32x4)((simd::load(row + 4 * std::size_t(x)) >> 24) != 0);
+        const i32x4 low = v < middle;
+        const i32x4 e = (v - (255 & ~low)) & eng;
+        const u32x4 dot = (u32x4)(low & eng);
+        std::memcpy(err + x, &e, sizeof e);
+        simd::store(row + 4 * std::size_t(x), (dot & dotword) | (~dot & blankword));
+        count -= dot;
+    }
+    dots += simd::sum(count);
+    for (; x < w; ++x) {
+        const int v = sum[x];
+        const int eng = -int((word(row + 4 * std::size_t(x)) >> 24) != 0);
+        const int dot = int(v < middle) & eng;
+        err[x] = fsError(v) & eng;
+        putword(row + 4 * std::size_t(x), dot ? dotword : blankword);
+        dots += dot;
+    }
+    if (!below) return dots;
+    std::int32_t* base = b.base.data();
+    x = 0;
+    for (; x + 4 <= w; x += 4) {
+        if (later && (x & 15) == 0) __builtin_prefetch(later + 4 * std::size_t(x));
+        const i32x4 e = simd::loadi(err + x);
+        const i32x4 after = simd::loadi(err + x + Dir);
+        const i32x4 before = simd::loadi(err + x - Dir);
+        const i32x4 straight = e - (((e << 3) - e) >> 4) - (((e << 1) + e) >> 4) - (e >> 4);
+        const i32x4 n = (((after << 1) + after) >> 4) + straight + (before >> 4);
+        const i32x4 in = fsInput(simd::load(below + 4 * std::size_t(x)), n);
+        std::memcpy(base + x, &in, sizeof in);
+    }
+    for (; x < w; ++x) {
+        const int e = err[x];
+        const int straight = e - ((e * 7) >> 4) - ((e * 3) >> 4) - (e >> 4);
+        const int n = ((err[x + Dir] * 3) >> 4) + straight + (err[x - Dir] >> 4);
+        base[x] = fsInput(word(below + 4 * std::size_t(x)), n);
+    }
     return dots;
 }
 
 std::int64_t floydsteinberg(Picture& p) {
     const int w = p.width();
-    std::vector<std::int32_t> a(std::size_t(w) + 2, 0), b(std::size_t(w) + 2, 0);
-    std::int32_t* cur = a.data() + 1;
-    std::int32_t* next = b.data() + 1;
+    const int h = p.height();
+    const int bandrows = ditherBandRows(h);
+    const int n = (h + bandrows - 1) / bandrows;
+    std::vector<FsBand> bands(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        FsBand& b = bands[std::size_t(k)];
+        b.first = k * bandrows;
+        b.rows = std::min(bandrows, h - b.first);
+        b.base.assign(std::size_t(w), 0);
+        b.sum.assign(std::size_t(w), 0);
+        b.err.assign(std::size_t(w) + 2, 0);
+        fsFirst(shownRow(p, b.first), w, b);
+    }
     std::int64_t dots = 0;
-    for (int r = 0; r < p.height(); ++r) {
-        std::uint8_t* row = shownRow(p, r);
-        dots += (r & 1) ? floydRow<-1>(row, w, cur, next) : floydRow<1>(row, w, cur, next);
-        std::swap(cur, next);
+    for (int step = 0; step < bandrows; ++step) {
+        // Bands start on even rows, so their rows at one step share a direction.
+        FsBand* live[fsBands];
+        int count = 0;
+        for (FsBand& b : bands)
+            if (step < b.rows) live[count++] = &b;
+        const bool back = step & 1;
+        switch (count) {
+            case 4: back ? fsChains<4, -1>(w, live) : fsChains<4, 1>(w, live); break;
+            case 3: back ? fsChains<3, -1>(w, live) : fsChains<3, 1>(w, live); break;
+            case 2: back ? fsChains<2, -1>(w, live) : fsChains<2, 1>(w, live); break;
+            default: back ? fsChains<1, -1>(w, live) : fsChains<1, 1>(w, live); break;
+        }
+        for (int k = 0; k < count; ++k) {
+            FsBand& b = *live[k];
+            const int r = b.first + step;
+            std::uint8_t* row = shownRow(p, r);
+            const std::uint8_t* below = step + 1 < b.rows ? shownRow(p, r + 1) : nullptr;
+            const std::uint8_t* later = step + 2 < b.rows ? shownRow(p, r + 2) : nullptr;
+            dots += back ? fsFinish<-1>(row, below, later, w, b) : fsFinish<1>(row, below, later, w, b);
+        }
     }
     return dots;
 }
@@ -251,6 +391,13 @@ std::optional<DitherMode> ditherNamed(std::string_view name) {
 std::optional<DitherMode> ditherOf(int index) {
     if (index < 0 || index >= kDitherModes) return std::nullopt;
     return DitherMode(index);
+}
+
+int ditherBandRows(int height) {
+    if (height < kDitherBandMin * fsBands) return std::max(height, 1);
+    // Whole even rows, so that every band starts on a left-to-right row.
+    const int rows = (height + fsBands - 1) / fsBands;
+    return rows + (rows & 1);
 }
 
 int bayer8(int x, int y) { return bayer[std::size_t(y & 7)][std::size_t(x & 7)]; }

@@ -32,6 +32,13 @@ std::optional<DitherMode> ditherOf(int index);
 // The Bayer matrix entry 0..63 at column x, row y (from the top).
 int bayer8(int x, int y);
 
+// Floyd–Steinberg diffuses a picture of kDitherBandMin x 4 rows or more in
+// four bands of whole rows at once, each as if it were a picture of its own
+// (no error crosses a band's lower edge): rows per band, or the height when
+// it is one band.
+inline constexpr int kDitherBandMin = 256;
+int ditherBandRows(int height);
+
 // Dithers a 4-byte grey picture in place: each engraved pixel (A != 0, level
 // in R) becomes a dot of level 0 or a blank pixel; blank pixels stay blank and
 // take no error. The picture keeps its size. Error diffusion runs down the

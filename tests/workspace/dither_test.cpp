@@ -187,3 +187,64 @@ TEST(Dither, ComesAfterTheToneAndCountsDotsAtFullLevel) {
         }
     EXPECT_EQ(dots, r.nowpoints);
 }
+
+namespace {
+
+// Floyd–Steinberg as plainly written: one picture (or band) from its top
+// row, serpentine, shares rounded down, the rest straight below, nothing
+// through blank pixels.
+Grid plainFloydSteinberg(const Grid& in) {
+    const int h = int(in.size()), w = int(in[0].size());
+    std::vector<std::vector<int>> err(std::size_t(h + 1), std::vector<int>(std::size_t(w + 2), 0));
+    Grid out = in;
+    for (int r = 0; r < h; ++r) {
+        const int dir = r % 2 == 0 ? 1 : -1;
+        for (int i = 0; i < w; ++i) {
+            const int x = dir > 0 ? i : w - 1 - i;
+            if (in[std::size_t(r)][std::size_t(x)] == kBlank) continue;
+            const int v = in[std::size_t(r)][std::size_t(x)] + err[std::size_t(r)][std::size_t(x + 1)];
+            const bool dot = v < 128;
+            out[std::size_t(r)][std::size_t(x)] = dot ? D : B;
+            const int e = dot ? v : v - 255;
+            const int ahead = (e * 7) >> 4, behind = (e * 3) >> 4, beyond = e >> 4;
+            auto add = [&](int rr, int xx, int s) {
+                if (xx >= 0 && xx < w && in[std::size_t(rr)][std::size_t(xx)] != kBlank) err[std::size_t(rr)][std::size_t(xx + 1)] += s;
+            };
+            add(r, x + dir, ahead);
+            if (r + 1 < h) {
+                add(r + 1, x - dir, behind);
+                add(r + 1, x, e - ahead - behind - beyond);
+                add(r + 1, x + dir, beyond);
+            }
+        }
+    }
+    return out;
+}
+
+Grid randomGrid(int h, int w, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> level(-30, 243);
+    Grid g(static_cast<std::size_t>(h), std::vector<int>(static_cast<std::size_t>(w)));
+    for (auto& row : g)
+        for (int& v : row) v = std::max(kBlank, level(rng));
+    return g;
+}
+
+}  // namespace
+
+TEST(Dither, FloydSteinbergIsThePlainWalkInEachBand) {
+    const Grid small = randomGrid(41, 67, 3);
+    EXPECT_EQ(dithered(small, DitherMode::floydsteinberg), plainFloydSteinberg(small));
+
+    // Tall pictures are diffused in four bands of whole, even-started rows.
+    EXPECT_EQ(ditherBandRows(1023), 1023);
+    EXPECT_EQ(ditherBandRows(1100), 276);
+    EXPECT_EQ(ditherBandRows(1030), 258);
+    const Grid tall = randomGrid(1100, 9, 4);
+    Grid want;
+    for (int first = 0; first < 1100; first += 276) {
+        const Grid band(tall.begin() + first, tall.begin() + std::min(1100, first + 276));
+        for (const auto& row : plainFloydSteinberg(band)) want.push_back(row);
+    }
+    EXPECT_EQ(dithered(tall, DitherMode::floydsteinberg), want);
+}
