@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "job/ble_long_header.h"
+#include "job/clist.h"
 #include "job/estimate.h"
 #include "job/job_image.h"
 #include "job/path_view.h"
@@ -315,6 +316,8 @@ public:
 
     // Rebuilds the point list unless it is up to date; true when it holds points.
     bool clist();
+    // What the list is built from: the fill mode and repeat counts as set.
+    ClistParams clistparams() const;
     // Packs the list into the job image; a failure has been shown.
     bool clxbuf();
     // The preparations: build the job and send its header to the connected

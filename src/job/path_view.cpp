@@ -6,7 +6,9 @@
 #include "app/F.h"
 #include "job/estimate.h"
 #include "job/lenient_number.h"
+#include "job/clist.h"
 #include "job/model_table.h"
+#include "protocol/o.h"
 
 namespace orvex {
 
@@ -73,15 +75,33 @@ void PathView::closenotice() {
     if (app_.m.isopen && app_.m.text.text() == noticetext_) app_.m.nobtn();
 }
 
+bool PathView::onlinejobrunning() const {
+    const udp& u = app_.u;
+    if (f_.preparing()) return true;
+    if (!u.nowisudp || !u.nowonline || !u.nowclient) return false;
+    return u.nowclient->zt == zt::ztzxdking || u.nowclient->zt == zt::ztzxpauseing;
+}
+
 bool PathView::compute() {
-    if (!f_.clist()) return false;
+    // An online job streams the point list as the machine asks for it, so
+    // while one runs a changed work area is previewed from a list of its own,
+    // built the same way.
+    PointList own;
+    const bool uptodate = f_.listisok && !f_.list.empty();
+    const PointList* list = &f_.list;
+    if (uptodate || !onlinejobrunning()) {
+        if (!f_.clist()) return false;
+    } else {
+        if (!orvex::clist(f_.listtp, f_.clistparams(), own)) return false;
+        list = &own;
+    }
     const EstimateParams params = f_.estimateparams();
     const ModelInfo& model = m::info(f_.nowmodel);
     PathTimes times;
     times.pictureMs = pictureMsPerPoint(model, params.t);
     times.cutMs = cutMsPerPoint(model, params.c);
     times.totalMs = f_.estimatems();
-    preview_ = buildPathPreview(f_.list, times);
+    preview_ = buildPathPreview(*list, times);
     return true;
 }
 

@@ -62,6 +62,7 @@ private:
     bool noticeopen_ = false;
     std::string noticetext_;
 
+    bool onlinejobrunning() const;
     void build();
     void show(std::size_t k);
     void stop();

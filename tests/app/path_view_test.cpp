@@ -5,6 +5,8 @@
 #include "app/F.h"
 #include "job/clist.h"
 #include "job/estimate.h"
+#include "protocol/o.h"
+#include "wifi/client.h"
 #include "work_area_fixture.h"
 
 using namespace orvex;
@@ -141,4 +143,36 @@ TEST_F(PathScreen, AnEmptyWorkAreaHasNoPath) {
     frames(2);
     EXPECT_FALSE(panel().visible());
     EXPECT_EQ(status(), "No image");
+}
+
+TEST_F(PathScreen, WhileAnOnlineJobRunsTheJobsListIsNotRebuiltForAChangedWorkArea) {
+    // The running job's list, as the machine pulls it.
+    tp* a = loadBlock(6, 4, 0);
+    ASSERT_TRUE(f->clist());
+    const PointList running = f->list;
+    client machine;
+    machine.zt = zt::ztzxdking;
+    app->u.nowclient = &machine;
+    app->u.setNowonline(true);
+
+    // Its own path can be looked at: it is the list as it is.
+    press("pathviewbtn");
+    ASSERT_TRUE(panel().visible());
+    EXPECT_EQ(view().preview().steps.size(), positions(running));
+    press("pathviewclosebtn");
+
+    // The work area changes meanwhile: the preview shows the new path, the
+    // job keeps streaming its own.
+    a->posx = 30;
+    loadBlock(3, 3, 0);
+    f->listisok = false;
+    press("pathviewbtn");
+    frames(2);
+    ASSERT_TRUE(panel().visible());
+    EXPECT_EQ(view().preview().steps.size(), positions(running) + 9);
+    EXPECT_EQ(f->list.listx, running.listx);
+    EXPECT_EQ(f->list.lists, running.lists);
+    EXPECT_FALSE(f->listisok);
+    app->u.nowclient = nullptr;
+    app->u.setNowonline(false);
 }
