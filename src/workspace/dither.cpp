@@ -326,8 +326,43 @@ constexpr Kernel stucki{42,
                         12};
 constexpr Kernel atkinson{8, true, {{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {1, 1, 1}, {0, 2, 1}, {0, 1, 1}}}, 6};
 
+// Every share of an error, computed by the kernel's rounding rule.
+template <const Kernel& K>
+void sharesOf(int e, int* out) {
+    int rest = e;
+    for (int t = 0; t < K.count; ++t) {
+        const Tap& tap = K.taps[std::size_t(t)];
+        int share;
+        if (K.truncate)
+            share = e * tap.w / K.sum;
+        else if (t == K.count - 1)
+            share = rest;
+        else
+            share = floordiv(e * tap.w, K.sum);
+        rest -= share;
+        out[t] = share;
+    }
+}
+
+// The shares of the errors a walk meets, looked up rather than divided
+// (the signs of the errors change too often for the branches of a division
+// rounded down); larger errors are computed.
+constexpr int sharesLimit = 512;
+
+template <const Kernel& K>
+struct ShareTable {
+    std::vector<std::array<std::int16_t, 12>> s;
+    ShareTable() : s(2 * sharesLimit + 1) {
+        for (int e = -sharesLimit; e <= sharesLimit; ++e) {
+            int out[12] = {};
+            sharesOf<K>(e, out);
+            for (int t = 0; t < K.count; ++t) s[std::size_t(e + sharesLimit)][std::size_t(t)] = std::int16_t(out[t]);
+        }
+    }
+};
+
 template <const Kernel& K, int Dir>
-std::int64_t kernelRow(std::uint8_t* row, int w, std::int32_t* const* rows) {
+std::int64_t kernelRow(std::uint8_t* row, int w, std::int32_t* const* rows, const ShareTable<K>& table) {
     std::int64_t dots = 0;
     std::int32_t* cur = rows[0];
     int x = Dir > 0 ? 0 : w - 1;
@@ -337,18 +372,21 @@ std::int64_t kernelRow(std::uint8_t* row, int w, std::int32_t* const* rows) {
         putword(p, d.out);
         dots += d.dot;
         const int e = d.error;
-        int rest = e;
-        for (int t = 0; t < K.count; ++t) {
-            const Tap& tap = K.taps[std::size_t(t)];
-            int share;
-            if (K.truncate)
-                share = e * tap.w / K.sum;
-            else if (t == K.count - 1)
-                share = rest;
-            else
-                share = floordiv(e * tap.w, K.sum);
-            rest -= share;
-            rows[tap.dy][x + Dir * tap.dx] += share;
+        if (e == 0) continue;
+        if (e >= -sharesLimit && e <= sharesLimit) {
+            const std::int16_t* sh = table.s[std::size_t(e + sharesLimit)].data();
+#pragma GCC unroll 12
+            for (int t = 0; t < K.count; ++t) {
+                const Tap& tap = K.taps[std::size_t(t)];
+                rows[tap.dy][x + Dir * tap.dx] += sh[t];
+            }
+        } else {
+            int sh[12];
+            sharesOf<K>(e, sh);
+            for (int t = 0; t < K.count; ++t) {
+                const Tap& tap = K.taps[std::size_t(t)];
+                rows[tap.dy][x + Dir * tap.dx] += sh[t];
+            }
         }
     }
     return dots;
@@ -356,6 +394,7 @@ std::int64_t kernelRow(std::uint8_t* row, int w, std::int32_t* const* rows) {
 
 template <const Kernel& K>
 std::int64_t diffuse(Picture& p) {
+    static const ShareTable<K> table;
     const int w = p.width();
     constexpr int pad = 2;
     std::vector<std::int32_t> store(3 * (std::size_t(w) + 2 * pad), 0);
@@ -364,7 +403,7 @@ std::int64_t diffuse(Picture& p) {
     std::int64_t dots = 0;
     for (int r = 0; r < p.height(); ++r) {
         std::uint8_t* row = shownRow(p, r);
-        dots += (r & 1) ? kernelRow<K, -1>(row, w, rows) : kernelRow<K, 1>(row, w, rows);
+        dots += (r & 1) ? kernelRow<K, -1>(row, w, rows, table) : kernelRow<K, 1>(row, w, rows, table);
         // The row done becomes the row two below, empty.
         std::int32_t* done = rows[0];
         std::memset(done - pad, 0, sizeof(std::int32_t) * (std::size_t(w) + 2 * pad));
