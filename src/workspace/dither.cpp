@@ -126,7 +126,7 @@ inline Decision decide(std::uint32_t px, int carried) {
 // rows walked side by side, so the processor runs several chains at once.
 
 // The quantisation error of a pixel whose level with the error received is v.
-inline int fsError(int v) { return v < middle ? v : v - 255; }
+constexpr int fsError(int v) { return v < middle ? v : v - 255; }
 
 struct FsBand {
     int first = 0, rows = 0;  // rows as shown
@@ -143,7 +143,7 @@ constexpr int fsBands = 4;
 constexpr int fsBlank = 2048;
 constexpr int fsAheadLow = -1024;
 constexpr int fsAheadSize = 3584;  // up to fsBlank + 512
-const std::array<std::int32_t, fsAheadSize> fsAhead = [] {
+constexpr std::array<std::int32_t, fsAheadSize> fsAhead = [] {
     std::array<std::int32_t, fsAheadSize> t{};
     for (int i = 0; i < fsAheadSize; ++i) {
         const int v = i + fsAheadLow;
