@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "workspace/dither.h"
+
 namespace orvex::cli {
 
 namespace {
@@ -24,7 +26,7 @@ constexpr VerbInfo kVerbs[] = {
     {"discover", false, false, false}, {"status", true, false, false},     {"engrave", true, true, true},
     {"preview", true, true, true},     {"pause", true, false, false},      {"resume", true, false, false},
     {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
-    {"sd-delete", true, false, false}, {"firmware", true, true, false},
+    {"sd-delete", true, false, false}, {"firmware", true, true, false},      {"preview-path", false, true, true},
     {"command", true, false, false},
     {"settings", true, false, false},  {"data", true, false, false},
 };
@@ -62,7 +64,11 @@ std::string usage() {
            "  orvex-cli engrave FILE --machine ID|HOST[:PORT] [--mode online|offline|memory|cache|sd]\n"
            "            [--time MS] [--power PCT] [--repeat N] [--fill 0|1|2] [--absolute]\n"
            "            [--cut-time MS] [--cut-power PCT] [--cut-repeat N]\n"
+           "            [--dither grey|threshold|floyd-steinberg|jarvis|stucki|atkinson|ordered]\n"
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
+           "  orvex-cli preview-path FILE --out PATH.png [--model 1..10] [--fill 0|1|2] [--dither MODE]\n"
+           "            [--time MS] [--repeat N] [--cut-time MS] [--cut-repeat N] [--absolute]\n"
+           "            (the job's path in engraving order, its point count, travel and estimated time)\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
            "  orvex-cli command shutdown|restart|battery|fan|center|laser off|weak|medium|strong "
@@ -163,6 +169,24 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
         } else if ((a.verb == "settings" && !o.starts_with("--")) ||
                    (a.verb == "command" && !o.starts_with("--") && a.words.size() < 2)) {
             a.words.push_back(o);
+        } else if (o == "--dither" && verb->settings) {
+            if (!(v = value())) return std::nullopt;
+            if (!ditherNamed(*v)) {
+                error = "--dither takes grey, threshold, floyd-steinberg, jarvis, stucki, atkinson or ordered, not '" +
+                        *v + "'";
+                return std::nullopt;
+            }
+            j.dither = *v;
+        } else if (o == "--out" && a.verb == "preview-path") {
+            if (!(v = value())) return std::nullopt;
+            a.out = *v;
+        } else if (o == "--model" && a.verb == "preview-path") {
+            if (!(v = value())) return std::nullopt;
+            if (!checkNumber(*v, 1, 10, true)) {
+                error = "--model takes a model number 1..10, not '" + *v + "'";
+                return std::nullopt;
+            }
+            a.model = std::stoi(*v);
         } else if (verb->file && !o.starts_with("--") && a.file.empty()) {
             a.file = o;
         } else {
@@ -193,6 +217,10 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
     }
     if (verb->file && a.file.empty()) {
         error = a.verb + " needs a FILE";
+        return std::nullopt;
+    }
+    if (a.verb == "preview-path" && a.out.empty()) {
+        error = "preview-path needs --out PATH.png";
         return std::nullopt;
     }
     return a;

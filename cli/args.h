@@ -12,6 +12,7 @@ struct JobSettings {
     std::optional<std::string> time, power, repeat, fill;  // pictures
     std::optional<std::string> cutTime, cutPower, cutRepeat;  // G-code
     bool absolute = false;
+    std::optional<std::string> dither;  // a picture's mode by its name (grey, floyd-steinberg, ...)
 };
 
 struct Args {
@@ -27,6 +28,8 @@ struct Args {
     JobSettings job;
     bool permanent = false;    // settings set: store on the SD card, not only until restart
     bool showSecrets = false;  // settings get: print passwords and the access code in the clear
+    std::string out;           // preview-path: the PNG written
+    std::optional<int> model;  // preview-path: the machine model 1..10 whose estimate is used
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

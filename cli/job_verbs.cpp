@@ -113,6 +113,8 @@ Session prepare(const Args& a) {
     if (!composeWorkArea(app, *file, error)) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         s.exitCode = 2;
+    } else {
+        applyDither(app, a.job);
     }
     return s;
 }

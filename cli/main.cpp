@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     if (v == "command") return machineCommand(*args);
     if (v == "settings") return settings(*args);
     if (v == "data") return machineData(*args);
+    if (v == "preview-path") return previewPath(*args);
     return jobCommand(*args);
 }

@@ -1,5 +1,7 @@
 #include "cli/work_area.h"
 
+#include <iostream>
+
 #include "gcode/loadgcode.h"
 
 namespace orvex::cli {
@@ -19,6 +21,18 @@ void applySettings(App& app, const JobSettings& s) {
     put(f.cutcinum, s.cutRepeat);
     if (s.fill) f.fscombox.setValueWithoutNotify(std::stoi(*s.fill));
     f.listisok = false;
+}
+
+void applyDither(App& app, const JobSettings& s) {
+    if (!s.dither) return;
+    const auto mode = ditherNamed(*s.dither);
+    F& f = app.f;
+    if (!mode) return;
+    if (!f.nowtp || f.nowtp->isgc) {
+        std::cerr << "orvex-cli: --dither applies to pictures; the G-code drawing is engraved as it is\n";
+        return;
+    }
+    f.dithercombox.setValue(int(*mode));
 }
 
 bool composeWorkArea(App& app, JobFile& file, std::string& error) {

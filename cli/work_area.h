@@ -17,4 +17,8 @@ void applySettings(App& app, const JobSettings& s);
 // range; false with the reason in `error`.
 bool composeWorkArea(App& app, JobFile& file, std::string& error);
 
+// The --dither mode into the loaded picture, through the tone panel's
+// dropdown; a G-code item has no mode and is left alone with a note.
+void applyDither(App& app, const JobSettings& s);
+
 }  // namespace orvex::cli

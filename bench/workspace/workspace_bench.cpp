@@ -25,6 +25,7 @@
 
 #include "platform/picture.h"
 #include "workspace/convert.h"
+#include "workspace/dither.h"
 #include "workspace/item.h"
 #include "workspace/layout_copy.h"
 #include "workspace/tone.h"
@@ -214,6 +215,23 @@ void BM_Zoom(benchmark::State& state) {
     });
 }
 
+// range(1): the DitherMode. Dithering works in place, so each pass starts
+// from a fresh copy of the grey photo, made with the timer stopped.
+void BM_Dither(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Inputs& in = inputs(n);
+    const auto mode = DitherMode(state.range(1));
+    Picture work(*in.grey);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.data(), in.grey->data(), work.byteSize());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(dither(work, mode));
+        benchmark::ClobberMemory();
+    }
+    perPixel(state, std::int64_t(work.width()) * work.height());
+}
+
 constexpr double kMinTime = 0.3;
 BENCHMARK(BM_Memcpy)->ArgNames({"n"})->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 BENCHMARK(BM_NewPicture)
@@ -234,6 +252,11 @@ BENCHMARK(BM_CaijianRgb)
 BENCHMARK(BM_Caijianq)
     ->ArgNames({"n", "reuse"})
     ->ArgsProduct({{4096, 8192}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinTime);
+BENCHMARK(BM_Dither)
+    ->ArgNames({"n", "mode"})
+    ->ArgsProduct({{8192}, {1, 2, 3, 4, 5, 6}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kMinTime);
 BENCHMARK(BM_Zoom)
@@ -341,6 +364,13 @@ int main(int argc, char** argv) {
             }
             ratio("newpicture_vs_memcpy_" + sz + mode, "BM_NewPicture" + args, n);
         }
+    }
+    // Per pixel of the picture dithered against memcpy of its 4 bytes per pixel.
+    for (int mode = 1; mode < kDitherModes; ++mode) {
+        std::string name(ditherName(DitherMode(mode)));
+        std::replace(name.begin(), name.end(), '-', '_');
+        if (mode == int(DitherMode::floydsteinberg)) name = "fs";
+        ratio("dither_" + name + "_vs_memcpy_8192", "BM_Dither/n:8192/mode:" + std::to_string(mode), 8192);
     }
     std::printf("RATIO item_peak_vs_source_8192 %.3f\n", mem.peakMiB / mem.sourceMiB);
     std::printf("RATIO item_held_vs_three_pictures_8192 %.3f\n",

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "job/ble_long_header.h"
+#include "job/clist.h"
+#include "job/estimate.h"
 #include "job/job_image.h"
+#include "job/path_view.h"
 #include "job/point_list.h"
 #include "app/text.h"
 #include "platform/widgets.h"
@@ -138,6 +141,9 @@ public:
     // Every 0.1 s.
     void tick();
     void updateEstimate();
+    // The estimate of the work area as it stands, and the parameters it uses.
+    EstimateParams estimateparams() const;
+    std::int32_t estimatems() const;
 
     std::vector<std::unique_ptr<tp>> listtp;
     tp* nowtp = nullptr;
@@ -177,6 +183,7 @@ public:
     Dropdown& zdjdbdcombox = w_.get<Dropdown>("zdjdbdcombox");
     Dropdown& zdjwhitecombox = w_.get<Dropdown>("zdjwhitecombox");
     Toggle& lddbdbaicheckbox = w_.get<Toggle>("lddbdbaicheckbox");  // tone the blank background too
+    Dropdown& dithercombox = w_.get<Dropdown>("dithercombox");      // the selected picture's DitherMode
     Toggle& zoomblcheckbox = w_.get<Toggle>("zoomblcheckbox");      // aspect lock
     Toggle& openpicisfoldercheckbox = w_.get<Toggle>("openpicisfoldercheckbox");
     Panel& xsline = w_.get<Panel>("xsline");  // guides of absolute coordinates
@@ -204,6 +211,7 @@ public:
     std::int32_t yuanpoints = 0, yuanpoints255 = 0, nowpoints = 0, nowpoints255 = -1;
     int lastld = 0, lastdbd = 0, lastwhite = 0;  // last non-zero tone, for the reset buttons
     std::unique_ptr<sck> library;                // the sample library
+    std::unique_ptr<PathView> pathview;          // the path preview screen
 
     // A new picture item; dis: bit is consumed, else left unchanged. Null
     // when refused (the reason is on the status line).
@@ -257,6 +265,8 @@ public:
     void ldbtn(bool add);
     void dbdbtn(bool add);
     void whitebtn(bool add);
+    void ditherchange();
+    void showditheroptions();  // the mode names in the application's language
 
     void rotatebtn();
     void flipxbtn();
@@ -309,6 +319,8 @@ public:
 
     // Rebuilds the point list unless it is up to date; true when it holds points.
     bool clist();
+    // What the list is built from: the fill mode and repeat counts as set.
+    ClistParams clistparams() const;
     // Packs the list into the job image; a failure has been shown.
     bool clxbuf();
     // The preparations: build the job and send its header to the connected

@@ -127,6 +127,10 @@ void udp::backKey() {
         cropper.setVisible(false);
         return;
     }
+    if (app_.f.pathview && app_.f.pathview->pathviewoj.visible()) {
+        app_.f.pathview->close();
+        return;
+    }
     if (sctextbox.visible() || sctextboxui.visible()) {
         sctextbox.setVisible(false);
         sctextboxui.setVisible(false);

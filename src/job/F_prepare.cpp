@@ -28,15 +28,19 @@ bool offlinemode(std::uint8_t mode) { return mode <= o::mode_psd || mode == o::m
 
 }  // namespace
 
-bool F::clist() {
-    if (listisok && !list.empty()) return true;
-    image.lxbufisok = false;
+ClistParams F::clistparams() const {
     ClistParams p;
     p.easystart = easystartcheckbox.isOn();
     p.fillmode = fscombox.value();
     p.dkci = repeatcount(dkcinum.text());
     p.cutci = repeatcount(cutcinum.text());
-    const bool ok = orvex::clist(listtp, p, list);
+    return p;
+}
+
+bool F::clist() {
+    if (listisok && !list.empty()) return true;
+    image.lxbufisok = false;
+    const bool ok = orvex::clist(listtp, clistparams(), list);
     listisok = ok;
     pointstext.setText(ok ? orvex::pointstext(list) : "0");
     return ok;

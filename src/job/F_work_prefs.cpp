@@ -158,6 +158,24 @@ void F::tick() {
     }
 }
 
+EstimateParams F::estimateparams() const {
+    return easystartcheckbox.isOn()
+               ? easyStartEstimateParams(float(edktimeslider.value()))
+               : estimateParams(dktimenum.text(), cuttimenum.text(), dkcinum.text(), cutcinum.text());
+}
+
+std::int32_t F::estimatems() const {
+    std::int64_t p = 0;
+    std::int64_t g = 0;
+    for (const auto& t : listtp) {
+        if (t->isgc)
+            g += t->nowpoints;
+        else
+            p += std::int64_t(t->nowpoints) - t->nowpoints255;
+    }
+    return estimateMs(m::info(nowmodel), estimateparams(), p, g);
+}
+
 void F::updateEstimate() {
     if (listtp.empty()) {
         yugutime = lastyugutime = 0;
@@ -171,19 +189,7 @@ void F::updateEstimate() {
         return;
     }
 
-    const EstimateParams params =
-        easystartcheckbox.isOn()
-            ? easyStartEstimateParams(float(edktimeslider.value()))
-            : estimateParams(dktimenum.text(), cuttimenum.text(), dkcinum.text(), cutcinum.text());
-    std::int64_t p = 0;
-    std::int64_t g = 0;
-    for (const auto& t : listtp) {
-        if (t->isgc)
-            g += t->nowpoints;
-        else
-            p += std::int64_t(t->nowpoints) - t->nowpoints255;
-    }
-    yugutime = estimateMs(m::info(nowmodel), params, p, g);
+    yugutime = estimatems();
     if (yugutime == lastyugutime) return;
     lastyugutime = yugutime;
     const EstimateClock clock = estimateClock(yugutime);

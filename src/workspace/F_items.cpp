@@ -254,6 +254,7 @@ void F::copy() {
         c->ld = s->ld;
         c->dbd = s->dbd;
         c->white = s->white;
+        c->dither = s->dither;
     } else {
         c->haveg23 = s->haveg23;
         c->owidth = s->owidth;
@@ -368,6 +369,7 @@ void F::upxssetting() {
     ldtext.setText(std::to_string(t->ld));
     dbdtext.setText(std::to_string(t->dbd));
     whitetext.setText(std::to_string(unsigned(t->white)));
+    dithercombox.setValueWithoutNotify(int(t->dither));
     zoomtext.setText(fixed2(t->zoomx));
     checkfilpx.setVisible(t->flipx);
     checkfilpy.setVisible(t->flipy);

@@ -3,10 +3,14 @@
 // step and reset buttons.
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/F.h"
 #include "job/lenient_number.h"
+#include "workspace/dither.h"
 #include "workspace/memory_guard.h"
 #include "workspace/process.h"
 
@@ -148,5 +152,36 @@ void F::tonebtn(Slider& slider, Label& label, int& last, bool add, int which) {
 void F::ldbtn(bool add) { tonebtn(ldslider, ldtext, lastld, add, 0); }
 void F::dbdbtn(bool add) { tonebtn(dbdslider, dbdtext, lastdbd, add, 1); }
 void F::whitebtn(bool add) { tonebtn(whiteslider, whitetext, lastwhite, add, 2); }
+
+namespace {
+
+const std::vector<std::string> dithercn{"灰度", "阈值", "Floyd–Steinberg", "Jarvis–Judice–Ninke", "Stucki",
+                                        "Atkinson", "有序 (Bayer 8×8)"};
+const std::vector<std::string> ditheren{"Grey levels", "Threshold", "Floyd–Steinberg", "Jarvis–Judice–Ninke",
+                                        "Stucki", "Atkinson", "Ordered (Bayer 8×8)"};
+
+}  // namespace
+
+void F::showditheroptions() { dithercombox.setOptions(app_.u.language == 1 ? dithercn : ditheren); }
+
+// A choice in a dropdown is one step, not a drag: the picture is processed at once.
+void F::ditherchange() {
+    tp* t = nowtp;
+    if (!t || t->isgc) {
+        dithercombox.setValueWithoutNotify(0);
+        t ? tsgcode() : tsnoselectpic();
+        return;
+    }
+    const std::optional<DitherMode> mode = ditherOf(dithercombox.value());
+    if (!mode) {
+        dithercombox.setValueWithoutNotify(int(t->dither));
+        return;
+    }
+    if (*mode == t->dither) return;
+    const ItemLook before = lookOf(*t);
+    t->dither = *mode;
+    // A refused pass puts the old mode back, on the item and in the dropdown.
+    if (!rederive(*t, before)) dithercombox.setValueWithoutNotify(int(t->dither));
+}
 
 }  // namespace orvex

@@ -34,6 +34,7 @@ void F::intworkspace() {
     hooks.centertp = [this](int lx) { centertp(lx); };
     hooks.reprocessSelected = [this] { applytone(); };
     library = std::make_unique<sck>(app_, *this);
+    pathview = std::make_unique<PathView>(app_, *this);
 
     ldslider.setRange(-ldrange, ldrange);
     dbdslider.setRange(-dbdrange, dbdrange);
@@ -45,6 +46,7 @@ void F::intworkspace() {
     ldslider.onChange = [this] { ldchange(); };
     dbdslider.onChange = [this] { dbdchange(); };
     whiteslider.onChange = [this] { whitechange(); };
+    dithercombox.onChange = [this] { ditherchange(); };
     viewslider.onChange = [this] { viewchange(); };
     widthnum.onEnd = [this] { endzxzoom(true); };
     heightnum.onEnd = [this] { endzxzoom(false); };
@@ -111,6 +113,7 @@ void F::startworkspace() {
     const bool cn = app_.u.language == 1;
     zdjdbdcombox.setOptions(cn ? zdjdbdcn : zdjdbden);
     zdjwhitecombox.setOptions(cn ? zdjwhitecn : zdjwhiteen);
+    showditheroptions();
     setxsline();
     library->load();
 }

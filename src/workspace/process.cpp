@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "workspace/dither.h"
 #include "workspace/layout_copy.h"
 #include "workspace/rotate.h"
 #include "workspace/tone.h"
@@ -58,6 +59,12 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         r = std::move(t.picture);
     }
     if (!r) return out;
+
+    // Dots are engraved at full level: they count, their levels add nothing.
+    if (const auto dots = dither(*r, item.dither)) {
+        points = std::int32_t(*dots);
+        levels = 0;
+    }
 
     // A pass that kept nothing counts as no pass: the item shows its source counts.
     if (points != 0 && levels >= 0) {

@@ -6,6 +6,7 @@
 
 #include "gcode/gdata.h"
 #include "platform/picture.h"
+#include "workspace/dither.h"
 
 namespace orvex {
 
@@ -32,6 +33,7 @@ struct tp {
     std::int16_t ld = 0;
     std::int16_t dbd = 0;
     std::uint8_t white = 0;
+    DitherMode dither = DitherMode::grey;  // the last pass: grey levels or dots
     double zoomx = 1;
     double zoomy = 1;
     std::int32_t kleft = 0, kright = 0, kup = 0, kdown = 0;
@@ -59,11 +61,12 @@ struct ItemLook {
     std::int16_t rotate = 0, ld = 0, dbd = 0;
     std::uint8_t white = 0;
     double zoomx = 1, zoomy = 1;
+    DitherMode dither = DitherMode::grey;
     bool operator==(const ItemLook&) const = default;
 };
 
 inline ItemLook lookOf(const tp& t) {
-    return ItemLook{t.flipx, t.flipy, t.invert, t.rotate, t.ld, t.dbd, t.white, t.zoomx, t.zoomy};
+    return ItemLook{t.flipx, t.flipy, t.invert, t.rotate, t.ld, t.dbd, t.white, t.zoomx, t.zoomy, t.dither};
 }
 
 inline void setLook(tp& t, const ItemLook& l) {
@@ -76,6 +79,7 @@ inline void setLook(tp& t, const ItemLook& l) {
     t.white = l.white;
     t.zoomx = l.zoomx;
     t.zoomy = l.zoomy;
+    t.dither = l.dither;
 }
 
 }  // namespace orvex

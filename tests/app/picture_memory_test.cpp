@@ -99,6 +99,7 @@ TEST_F(PictureMemory, EveryPicturePassThatRunsOutOfMemoryLeavesTheWorkAreaAsItWa
              w.f->cropanswer(true);
          }},
         {"save", [](PictureMemory& w) { w.f->picktp(true); }},
+        {"dither mode", [](PictureMemory& w) { w.f->dithercombox.setValue(int(DitherMode::floydsteinberg)); }},
     };
     for (const Case& c : cases) {
         start(1);
@@ -121,6 +122,7 @@ TEST_F(PictureMemory, EveryPicturePassThatRunsOutOfMemoryLeavesTheWorkAreaAsItWa
         EXPECT_FALSE(app->u.cropper.visible()) << c.what;
         EXPECT_EQ(f->dbdslider.value(), t->dbd) << c.what << ": the sliders show the item's settings";
         EXPECT_EQ(f->ldslider.value(), t->ld) << c.what;
+        EXPECT_EQ(f->dithercombox.value(), int(t->dither)) << c.what << ": the mode shown is the item's";
 
         // With memory again the same command works.
         f->rotatebtn();

@@ -11,6 +11,13 @@ Sheet {
 
     JobButtons { width: parent.width; tag: "easy" }
     CoreLabel { widgetName: "speedtext2"; color: Theme.accent }
+    CoreButton {
+        width: parent.width
+        widgetName: "pathviewbtn"
+        objectName: "pathviewbtn:easy"
+        icon: "preview"
+        label: menu.cn ? "预览路径" : "Preview path"
+    }
     CoreSlider {
         width: parent.width
         widgetName: "edktimeslider"

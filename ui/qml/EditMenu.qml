@@ -91,6 +91,11 @@ Sheet {
         addName: "whiteaddbtn"
         addGlyph: "+5"
     }
+    CoreDropdown {
+        width: parent.width
+        widgetName: "dithercombox"
+        label: menu.cn ? "图片模式" : "Picture mode"
+    }
     CoreToggle {
         width: parent.width
         widgetName: "lddbdbaicheckbox"

@@ -25,6 +25,10 @@ Item {
         objectName: "cropScreen"
         anchors.fill: parent
     }
+    PathPreviewScreen {
+        objectName: "pathPreviewScreen"
+        anchors.fill: parent
+    }
     FirmwarePanel {
         objectName: "firmwarePanel"
         anchors.fill: parent

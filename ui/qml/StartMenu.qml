@@ -11,6 +11,13 @@ Sheet {
 
     JobButtons { width: parent.width; tag: "start" }
     CoreLabel { widgetName: "speedtext2"; color: Theme.accent }
+    CoreButton {
+        width: parent.width
+        widgetName: "pathviewbtn"
+        objectName: "pathviewbtn:start"
+        icon: "preview"
+        label: menu.cn ? "预览路径" : "Preview path"
+    }
     CoreLabel { widgetName: "pointstext"; color: Theme.muted }
 
     CoreButton {
