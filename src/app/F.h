@@ -15,6 +15,7 @@
 #include "app/text.h"
 #include "platform/widgets.h"
 #include "workspace/sck.h"
+#include "workspace/sctext2.h"
 #include "workspace/tp.h"
 
 namespace orvex {
@@ -204,6 +205,7 @@ public:
     std::int32_t yuanpoints = 0, yuanpoints255 = 0, nowpoints = 0, nowpoints255 = -1;
     int lastld = 0, lastdbd = 0, lastwhite = 0;  // last non-zero tone, for the reset buttons
     std::unique_ptr<sck> library;                // the sample library
+    std::unique_ptr<sctext2> sctext;             // the text tool
 
     // A new picture item; dis: bit is consumed, else left unchanged. Null
     // when refused (the reason is on the status line).

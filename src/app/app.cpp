@@ -6,6 +6,8 @@ App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    f.sctext = std::make_unique<sctext2>(*this, f);
+    f.hooks.opentexttool = [this] { f.sctext->opentextform(); };
 }
 
 App::~App() = default;

@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/text_renderer.h"
 #include "platform/udp_socket.h"
 
 namespace orvex {
@@ -24,6 +25,7 @@ struct Services {
     PictureCodec* codec = nullptr;    // PNG and JPEG files
     MediaPicker* media = nullptr;     // gallery, file picker, albums
     Resources* resources = nullptr;   // the sample library's files
+    TextRenderer* text = nullptr;     // the text tool's typefaces
 };
 
 }  // namespace orvex
