@@ -8,6 +8,7 @@ App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this
     u.bindJobControl();
     f.sctext = std::make_unique<sctext2>(*this, f);
     f.hooks.opentexttool = [this] { f.sctext->opentextform(); };
+    f.eraser = std::make_unique<xiangpitool>(*this, f);
 }
 
 App::~App() = default;
