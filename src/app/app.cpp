@@ -9,6 +9,8 @@ App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this
     f.sctext = std::make_unique<sctext2>(*this, f);
     f.hooks.opentexttool = [this] { f.sctext->opentextform(); };
     f.eraser = std::make_unique<xiangpitool>(*this, f);
+    notch = std::make_unique<screeennotch>(*this);
+    manual = std::make_unique<sms>(*this);
 }
 
 App::~App() = default;
@@ -18,10 +20,17 @@ void App::start() {
     u.start();
     f.start();
     f.startworkspace();
+    notch->start();
 }
 
 void App::frame(const FrameInput& in) {
-    if (in.back) u.backKey();
+    // The manual screen and the eraser surface take the back key first.
+    if (in.back && manual->shown())
+        manual->back();
+    else if (in.back && f.eraser->opened())
+        f.eraser->no();
+    else if (in.back)
+        u.backKey();
     u.frameRatePolicy(in.touching);
     routines.run();
 }
@@ -31,6 +40,7 @@ void App::re() { u.re(); }
 void App::tick() {
     u.tick();
     f.tick();
+    notch->tick();
 }
 
 void App::advance(int ms) {

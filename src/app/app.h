@@ -8,6 +8,8 @@
 #include "app/F.h"
 #include "app/frame_routines.h"
 #include "app/msg.h"
+#include "app/screeennotch.h"
+#include "app/sms.h"
 #include "app/udp.h"
 #include "app/zd.h"
 #include "platform/services.h"
@@ -60,6 +62,10 @@ public:
     std::uint8_t intdkmode = 0;
     // Where a damaged preference file was set aside, reported at start.
     std::string prefsSetAside;
+    std::unique_ptr<screeennotch> notch;  // screen-notch margins, run from tick()
+    std::unique_ptr<sms> manual;          // the manual screen
+    // The manual button's action (the main screen's More menu calls it).
+    void openmanual() { manual->open(); }
 
 private:
     bool started_ = false;

@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/safe_area.h"
 #include "platform/text_renderer.h"
 #include "platform/udp_socket.h"
 
@@ -26,6 +27,7 @@ struct Services {
     MediaPicker* media = nullptr;     // gallery, file picker, albums
     Resources* resources = nullptr;   // the sample library's files
     TextRenderer* text = nullptr;     // the text tool's typefaces
+    SafeArea* safearea = nullptr;     // none: no notch
 };
 
 }  // namespace orvex
