@@ -43,6 +43,10 @@ bool checkNumber(const std::string& v, double lo, double hi, bool whole) {
 
 }  // namespace
 
+// The text options (cli/text_job.cpp).
+bool parseTextOption(const std::vector<std::string>& argv, std::size_t& i, Args& a, std::string& error);
+bool checkTextOptions(const Args& a, std::string& error);
+
 std::optional<int> modeNumber(const std::string& name) {
     if (name == "online") return 5;
     if (name == "offline") return 255;
@@ -60,6 +64,8 @@ std::string usage() {
            "  orvex-cli engrave FILE --machine ID|HOST[:PORT] [--mode online|offline|memory|cache|sd]\n"
            "            [--time MS] [--power PCT] [--repeat N] [--fill 0|1|2] [--absolute]\n"
            "            [--cut-time MS] [--cut-power PCT] [--cut-repeat N]\n"
+           "  orvex-cli engrave|preview --text TEXT [--font 0-9] [--size N] [--bold] [--italic]\n"
+           "            [--align left|centre|right] [--outline 0-3] --machine ID|HOST[:PORT] [settings as above]\n"
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
@@ -148,6 +154,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             if (!setting(j.cutPower, 0, 100, true, "a whole percentage 0..100")) return std::nullopt;
         } else if (o == "--cut-repeat" && verb->settings) {
             if (!setting(j.cutRepeat, 1, 10, true, "a number of passes 1..10")) return std::nullopt;
+        } else if (verb->settings && parseTextOption(argv, i, a, error)) {
+            if (!error.empty()) return std::nullopt;
         } else if (verb->file && !o.starts_with("--") && a.file.empty()) {
             a.file = o;
         } else {
@@ -159,7 +167,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
         error = a.verb + " needs --machine";
         return std::nullopt;
     }
-    if (verb->file && a.file.empty()) {
+    if (!checkTextOptions(a, error)) return std::nullopt;
+    if (verb->file && a.file.empty() && !a.text) {
         error = a.verb + " needs a FILE";
         return std::nullopt;
     }

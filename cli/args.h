@@ -14,6 +14,17 @@ struct JobSettings {
     bool absolute = false;
 };
 
+// A typed text engraved instead of a file, drawn as the text tool draws it.
+struct TextOptions {
+    std::string text;
+    std::optional<int> font;  // typeface 0..9
+    std::optional<int> size;  // pixels per em
+    bool bold = false;
+    bool italic = false;
+    int align = 0;    // 0 left, 1 centre, 2 right
+    int outline = 0;  // 0 solid, 1..3 hollow with that many outline layers
+};
+
 struct Args {
     std::string verb;
     std::vector<std::string> probes;  // HOST[:PORT] as given
@@ -23,6 +34,7 @@ struct Args {
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
     JobSettings job;
+    std::optional<TextOptions> text;  // --text: engrave this instead of a FILE
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

@@ -12,6 +12,7 @@
 #include "cli/machine_connect.h"
 #include "cli/machine_line.h"
 #include "cli/verbs.h"
+#include "cli/text_job.h"
 #include "cli/work_area.h"
 #include "job/cotabuf.h"
 
@@ -101,7 +102,7 @@ Session prepare(const Args& a) {
     App& app = s.driver->app();
     applySettings(app, a.job);
     std::string error;
-    if (!composeWorkArea(app, a.file, error)) {
+    if (a.text ? !composeText(app, *a.text, error) : !composeWorkArea(app, a.file, error)) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         s.exitCode = 2;
     }

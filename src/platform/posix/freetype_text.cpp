@@ -130,7 +130,10 @@ bool FreeTypeTextRenderer::available(int index) const {
     return index >= 0 && index < int(d_->names.size()) && d_->faces[std::size_t(index)].ft != nullptr;
 }
 
-float FreeTypeTextRenderer::outlineRadius(int layer, float size) { return float(layer) * std::max(1.0f, size / 30); }
+float FreeTypeTextRenderer::outlineRadius(int layer, float size) {
+    // Capped so that three layers stay inside the canvas margin.
+    return float(layer) * std::clamp(size / 30, 1.0f, 5.0f);
+}
 
 TextLayout FreeTypeTextRenderer::layout(std::string_view utf8, const TextStyle& style, float boxWidth) {
     TextLayout out;
