@@ -79,6 +79,7 @@ AppDriver::~AppDriver() {
     chooser_.dropAll();
     dropSocketNotifier();
     bridge_.detach();
+    tools_.detach();
     app_.reset();
 }
 
@@ -97,6 +98,8 @@ void AppDriver::buildApp() {
     media_ = std::make_unique<DesktopMedia>(pictures.toStdString(), chooser_.chooser());
     s.media = options_.media ? options_.media : media_.get();
     s.resources = &resources_;
+    s.text = &text_;
+    s.safearea = &safeArea_;
     app_ = std::make_unique<App>(s);
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.
@@ -104,6 +107,7 @@ void AppDriver::buildApp() {
     app_->start();
     if (!app_->u.languagebox.visible()) setAsideReported_ = true;
     bridge_.attach(*app_);
+    tools_.attach(*app_);
     syncSocketNotifier();
     if (options_.runTimers) startTimers();
 }
@@ -120,6 +124,7 @@ bool AppDriver::load() {
     QGuiApplication::setFont(font);
     buildApp();
     engine_.rootContext()->setContextProperty(QStringLiteral("W"), &bridge_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Tools"), &tools_);
     engine_.load(QUrl(QStringLiteral("qrc:/Orvex/Main.qml")));
     const auto roots = engine_.rootObjects();
     if (roots.isEmpty()) return false;
@@ -127,6 +132,7 @@ bool AppDriver::load() {
     if (!window_) return false;
     window_->installEventFilter(this);
     screen_.setWindow(window_);
+    safeArea_.setWindow(window_);
     return true;
 }
 
@@ -183,6 +189,7 @@ void AppDriver::rebuild() {
     dropSocketNotifier();
     chooser_.dropAll();
     bridge_.detach();
+    tools_.detach();
     app_.reset();
     backPending_ = false;
     buildApp();

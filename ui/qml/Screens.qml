@@ -25,6 +25,18 @@ Item {
         objectName: "cropScreen"
         anchors.fill: parent
     }
+    TextToolScreen {
+        objectName: "textToolScreen"
+        anchors.fill: parent
+    }
+    EraserScreen {
+        objectName: "eraserScreen"
+        anchors.fill: parent
+    }
+    ManualScreen {
+        objectName: "manualScreen"
+        anchors.fill: parent
+    }
     FirmwarePanel {
         objectName: "firmwarePanel"
         anchors.fill: parent
