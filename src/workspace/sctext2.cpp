@@ -154,6 +154,8 @@ void sctext2::fontindexchange() {
 }
 
 void sctext2::setsize(float v) {
+    // Stored like the other settings, so a size chosen and then cancelled is kept.
+    f_.needsavesetting = F::needsavesettingtime;
     style_.size = v;
     redraw();
 }
@@ -175,11 +177,13 @@ void sctext2::fontspacingxbtn(bool add) {
     const int v =
         std::clamp(parseInteger(fontspacingx.text()) + (add ? spacingstep : -spacingstep), spacingmin, spacingmax);
     fontspacingx.setValueWithoutNotify(std::to_string(v));
+    f_.needsavesetting = F::needsavesettingtime;
     if (textspac.setziju(float(v) / 5)) redraw();
 }
 
 void sctext2::fontspacingxend() {
     if (fontspacingx.text().empty()) return;
+    f_.needsavesetting = F::needsavesettingtime;
     if (textspac.setziju(float(parseInteger(fontspacingx.text())) / 5)) redraw();
 }
 
@@ -188,12 +192,14 @@ void sctext2::fontspacingybtn(bool add) {
     const int v =
         std::clamp(parseInteger(fontspacingy.text()) + (add ? spacingstep : -spacingstep), spacingmin, spacingmax);
     fontspacingy.setValueWithoutNotify(std::to_string(v));
+    f_.needsavesetting = F::needsavesettingtime;
     style_.lineSpacing = float(v + 100) / 100;
     redraw();
 }
 
 void sctext2::fontspacingyend() {
     if (fontspacingy.text().empty()) return;
+    f_.needsavesetting = F::needsavesettingtime;
     style_.lineSpacing = float(parseInteger(fontspacingy.text()) + 100) / 100;
     redraw();
 }

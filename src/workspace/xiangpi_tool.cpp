@@ -1,6 +1,7 @@
 #include "workspace/xiangpi_tool.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "app/F.h"
@@ -10,7 +11,24 @@ namespace orvex {
 
 namespace {
 constexpr double brushmin = 2, brushmax = 200;
+
+// Columns blank on the left and rows blank at the top of a 4-byte picture,
+// past the one-pixel border a trimmed source keeps.
+struct Trimmed {
+    int left = 0, top = 0;
+};
+Trimmed blankEdges(const Picture& p) {
+    int minx = p.width(), maxrow = -1;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (p.pixel(x, y)[3] != 0) {
+                minx = std::min(minx, x);
+                maxrow = std::max(maxrow, y);
+            }
+    if (maxrow < 0) return {};
+    return {std::max(0, minx - 1), std::max(0, p.height() - 1 - maxrow - 1)};
 }
+}  // namespace
 
 xiangpitool::xiangpitool(App& app, F& f)
     : eraseroj(app.widgets.get<Panel>("eraseroj")),
@@ -86,6 +104,10 @@ void xiangpitool::ok() {
     }
     PicturePtr erased = std::move(eraser.MyTex);
     close();
+    // What is left stays where it was on the work area (upright items; a
+    // turned one keeps its corner).
+    const Trimmed cut = blankEdges(*erased);
+    const int w0 = t->width(), h0 = t->height();
     ItemResult r = makeItem(erased, true);
     if (!r.item) {
         // Everything wiped: the item stays as it was.
@@ -101,6 +123,15 @@ void xiangpitool::ok() {
     f_.yuanpoints255 = t->yuanpoints255;
     f_.nowtp = t;
     f_.imgchuli();
+    // With absolute coordinates the work area has kept the item's centre.
+    if (t->rotate == 0 && t->width() > 0 && !f_.jdzbcheckbox.isOn()) {
+        const int dx = int(std::lround(cut.left * t->zoomx)), dy = int(std::lround(cut.top * t->zoomy));
+        const int rightCut = w0 - t->width() - dx, bottomCut = h0 - t->height() - dy;
+        t->posx += t->flipx ? rightCut : dx;
+        t->posy += t->flipy ? bottomCut : dy;
+        f_.showitems();
+        f_.findpo();
+    }
 }
 
 void xiangpitool::no() {

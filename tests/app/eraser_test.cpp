@@ -46,6 +46,38 @@ TEST_F(Erase, confirming_makes_the_erased_picture_the_items_source_with_its_coun
     EXPECT_FALSE(f->listisok);
 }
 
+TEST_F(Erase, what_is_left_stays_where_it_was_on_the_work_area) {
+    // Wiping the source's left part: an upright item's left edge moves right
+    // by what was wiped; a mirrored one shows that part on its right.
+    for (bool mirrored : {false, true}) {
+        f->deletepic(0, false);
+        tp* t = loadBlock(60, 20);
+        ASSERT_NE(t, nullptr);
+        if (mirrored) press("flipxbtn");
+        t->posx = 200;
+        t->posy = 100;
+        f->showitems();
+        const int left = t->posx, right = t->posx + t->width(), top = t->posy;
+        press("erasebtn");
+        get<Slider>("erasersizeslider").setValue(10);
+        for (int y = 0; y <= 24; y += 4) {
+            tool().down(2, y);
+            tool().move(20, y);
+            tool().move(21, y);
+            tool().up();
+        }
+        press("eraseokbtn");
+        ASSERT_LT(t->width(), right - left) << mirrored;
+        EXPECT_EQ(t->posy, top) << mirrored;
+        if (mirrored) {
+            EXPECT_EQ(t->posx, left);
+        } else {
+            EXPECT_EQ(t->posx + t->width(), right);
+            EXPECT_GT(t->posx, left);
+        }
+    }
+}
+
 TEST_F(Erase, cancelling_or_wiping_everything_leaves_the_item_as_it_was) {
     tp* t = loadBlock(10, 10);
     const Picture* source = t->yuantexture.get();

@@ -184,6 +184,12 @@ TEST_F(TextTool, stored_settings_come_back_and_a_stored_index_past_the_list_give
     EXPECT_FLOAT_EQ(t->textspac.ziju(), 3);
     EXPECT_EQ(t->style().typeface, 3);
 
+    // A size chosen and then cancelled is kept too.
+    press("fontsizeaddbtn");
+    press("textnobtn");
+    app->advance(3200);
+    EXPECT_EQ(h.fake.prefs.getString("fontsize"), "85");
+
     h.fake.prefs.setInt("fontindex", 12);
     start();
     EXPECT_EQ(t->fontindex.value(), 5);
