@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/posix/freetype_text.h"
+#include "workspace/item.h"
 
 namespace orvex::cli {
 
@@ -104,7 +105,13 @@ bool composeText(App& app, const TextOptions& o, std::string& error) {
     }
     // A screen just large enough for the text, as a phone's would hold it.
     const TextLayout l = app.services.text->layout(o.text, t.style(), 0);
-    t.setscreen(int(std::ceil(l.width)) + 2 * sctext2::boxx, sctext2::boxy + int(std::ceil(l.height)) + 40);
+    const int w = int(std::ceil(l.width)) + 2 * sctext2::boxx, h = sctext2::boxy + int(std::ceil(l.height)) + 40;
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        error = "the text would be larger than " + std::to_string(kMaxPictureSide) +
+                " pixels a side; choose a smaller --size or a shorter text";
+        return false;
+    }
+    t.setscreen(w, h);
     const std::size_t before = app.f.listtp.size();
     t.opentextform();
     t.ok();

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/F.h"
 #include "job/lenient_number.h"
+#include "workspace/item.h"
 
 namespace orvex {
 
@@ -90,8 +91,9 @@ void sctext2::labels() {
 }
 
 void sctext2::setscreen(int width, int height) {
-    width = std::max(width, 64);
-    height = std::max(height, 64);
+    // No screen is larger than a picture may be.
+    width = std::clamp(width, 64, kMaxPictureSide);
+    height = std::clamp(height, 64, kMaxPictureSide);
     if (width == screenw_ && height == screenh_) return;
     screenw_ = width;
     screenh_ = height;

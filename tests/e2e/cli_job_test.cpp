@@ -150,11 +150,17 @@ TEST_F(CliJobs, EngravingATypedTextDrawsBothScriptsOnTheMachine) {
     EXPECT_GT(chinese, latin * 3 / 4);
 }
 
-TEST_F(CliJobs, ATextWithNothingToEngraveIsRefusedWithTheToolsReason) {
+TEST_F(CliJobs, ATextWithNothingToEngraveOrTooLargeIsRefusedWithTheReason) {
     startSim();
     const Ran r = runCli({"engrave", "--text", "   "});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Blank picture"), std::string::npos) << r.err;
+
+    // One larger than a picture may be is refused as well, not cut off.
+    const Ran big = runCli({"engrave", "--text", std::string(120, 'W'), "--size", "1000"});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("larger than 8192 pixels"), std::string::npos) << big.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "job-0001.json"));
 }
 
 TEST_F(CliJobs, ARejectedFirmwareImageExitsWithTheMachinesVerdict) {
