@@ -142,6 +142,20 @@ TEST(FreeTypeTextRenderer, bold_darkens_more_and_italic_leans_right) {
     EXPECT_GT(top, foot + 3);
 }
 
+TEST(FreeTypeTextRenderer, damaged_utf8_and_odd_sizes_still_lay_out) {
+    TextStyle s;
+    s.typeface = 99;  // not in the table: v1
+    for (float size : {-5.0f, 0.0f, 3000.0f}) {
+        s.size = size;
+        const TextLayout l = renderer().layout("a\xC3\x28\xF0\x9F\xE2\x82\n\xFF\r\nb", s, 0);
+        EXPECT_EQ(l.vertices.size(), l.glyphs.size() * 6);
+        EXPECT_GE(l.glyphs.size(), 2u);
+        PicturePtr p = whitePicture(64, 64);
+        renderer().draw(l, s, *p, -10, -10);  // partly outside: clipped
+    }
+    EXPECT_TRUE(renderer().layout("", s, 0).glyphs.empty());
+}
+
 TEST(FontManifest, skips_malformed_lines_and_keeps_the_fallback) {
     const FontManifest m = parseFontManifest(
         "# comment\n1\tb\tB\tpkg\t/x/b.ttf\t0\tOFL\nbad line\nx\tc\tC\tp\tf\t0\tL\n"
