@@ -47,6 +47,10 @@ bool checkNumber(const std::string& v, double lo, double hi, bool whole) {
 
 }  // namespace
 
+// The text options (cli/text_job.cpp).
+bool parseTextOption(const std::vector<std::string>& argv, std::size_t& i, Args& a, std::string& error);
+bool checkTextOptions(const Args& a, std::string& error);
+
 std::optional<int> modeNumber(const std::string& name) {
     if (name == "online") return 5;
     if (name == "offline") return 255;
@@ -65,6 +69,8 @@ std::string usage() {
            "            [--time MS] [--power PCT] [--repeat N] [--fill 0|1|2] [--absolute]\n"
            "            [--cut-time MS] [--cut-power PCT] [--cut-repeat N]\n"
            "            [--dither grey|threshold|floyd-steinberg|jarvis|stucki|atkinson|ordered]\n"
+           "  orvex-cli engrave|preview --text TEXT [--font 0-9] [--size N] [--bold] [--italic]\n"
+           "            [--align left|centre|right] [--outline 0-3] --machine ID|HOST[:PORT] [settings as above]\n"
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
            "  orvex-cli preview-path FILE --out PATH.png [--model 1..10] [--fill 0|1|2] [--dither MODE]\n"
            "            [--time MS] [--repeat N] [--cut-time MS] [--cut-repeat N] [--absolute]\n"
@@ -187,6 +193,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             a.model = std::stoi(*v);
+        } else if (verb->settings && parseTextOption(argv, i, a, error)) {
+            if (!error.empty()) return std::nullopt;
         } else if (verb->file && !o.starts_with("--") && a.file.empty()) {
             a.file = o;
         } else {
@@ -215,7 +223,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
         }
         if (set) a.file = a.words[1];
     }
-    if (verb->file && a.file.empty()) {
+    if (!checkTextOptions(a, error)) return std::nullopt;
+    if (verb->file && a.file.empty() && !a.text) {
         error = a.verb + " needs a FILE";
         return std::nullopt;
     }

@@ -15,6 +15,17 @@ struct JobSettings {
     std::optional<std::string> dither;  // a picture's mode by its name (grey, floyd-steinberg, ...)
 };
 
+// A typed text engraved instead of a file, drawn as the text tool draws it.
+struct TextOptions {
+    std::string text;
+    std::optional<int> font;  // typeface 0..9
+    std::optional<int> size;  // pixels per em
+    bool bold = false;
+    bool italic = false;
+    int align = 0;    // 0 left, 1 centre, 2 right
+    int outline = 0;  // 0 solid, 1..3 hollow with that many outline layers
+};
+
 struct Args {
     std::string verb;
     std::vector<std::string> probes;  // HOST[:PORT] as given
@@ -30,6 +41,7 @@ struct Args {
     bool showSecrets = false;  // settings get: print passwords and the access code in the clear
     std::string out;           // preview-path: the PNG written
     std::optional<int> model;  // preview-path: the machine model 1..10 whose estimate is used
+    std::optional<TextOptions> text;  // --text: engrave this instead of a FILE
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

@@ -1,5 +1,7 @@
 #include "cli/driver.h"
 
+#include "cli/text_job.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -65,6 +67,7 @@ bool Driver::start() {
     s.sound = &sound_;
     s.screen = &screen_;
     s.lifecycle = &lifecycle_;
+    s.text = &textRenderer();
     app_ = std::make_unique<App>(s);
     app_->prefsSetAside = file_->setAsidePath();
     app_->prefsRefused = !file_->refusal().empty();

@@ -12,6 +12,7 @@
 #include "cli/machine_connect.h"
 #include "cli/machine_line.h"
 #include "cli/verbs.h"
+#include "cli/text_job.h"
 #include "cli/work_area.h"
 #include "job/cotabuf.h"
 
@@ -99,8 +100,8 @@ int followJob(Driver& d, StatusLines& lines, int ms) {
 // is asked.
 Session prepare(const Args& a) {
     std::string error;
-    std::optional<JobFile> file = readJobFile(a.file, error);
-    if (!file) {
+    std::optional<JobFile> file;
+    if (!a.text && !(file = readJobFile(a.file, error))) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         Session bad;
         bad.exitCode = 2;
@@ -110,7 +111,7 @@ Session prepare(const Args& a) {
     if (!s) return s;
     App& app = s.driver->app();
     applySettings(app, a.job);
-    if (!composeWorkArea(app, *file, error)) {
+    if (a.text ? !composeText(app, *a.text, error) : !composeWorkArea(app, *file, error)) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         s.exitCode = 2;
     } else {

@@ -18,6 +18,8 @@
 #include "app/text.h"
 #include "platform/widgets.h"
 #include "workspace/sck.h"
+#include "workspace/sctext2.h"
+#include "workspace/xiangpi_tool.h"
 #include "workspace/tp.h"
 
 namespace orvex {
@@ -212,6 +214,8 @@ public:
     int lastld = 0, lastdbd = 0, lastwhite = 0;  // last non-zero tone, for the reset buttons
     std::unique_ptr<sck> library;                // the sample library
     std::unique_ptr<PathView> pathview;          // the path preview screen
+    std::unique_ptr<sctext2> sctext;             // the text tool
+    std::unique_ptr<xiangpitool> eraser;         // the edit menu's eraser
 
     // A new picture item; dis: bit is consumed, else left unchanged. Null
     // when refused (the reason is on the status line).

@@ -24,6 +24,12 @@ App::App(Services s)
     u.prefhooks.bleMachineCommand = [this](std::uint8_t code, const std::uint8_t* payload, std::size_t n) {
         return b.linkUp() && b.checkreply(code) && b.sendRequest(code, payload, n);
     };
+    f.sctext = std::make_unique<sctext2>(*this, f);
+    f.hooks.opentexttool = [this] { f.sctext->opentextform(); };
+    f.eraser = std::make_unique<xiangpitool>(*this, f);
+    notch = std::make_unique<screeennotch>(*this);
+    manual = std::make_unique<sms>(*this);
+    u.prefhooks.openManual = [this] { openmanual(); };
 }
 
 App::~App() = default;
@@ -35,10 +41,17 @@ void App::start() {
     f.startworkspace();
     // Not on a first run: the language chooser restarts the application.
     if (!u.languagebox.visible()) release.start();
+    notch->start();
 }
 
 void App::frame(const FrameInput& in) {
-    if (in.back) u.backKey();
+    // The manual screen and the eraser surface take the back key first.
+    if (in.back && manual->shown())
+        manual->back();
+    else if (in.back && f.eraser->opened())
+        f.eraser->no();
+    else if (in.back)
+        u.backKey();
     u.frameRatePolicy(in.touching);
     routines.run();
     release.frame();
@@ -50,6 +63,7 @@ void App::tick() {
     u.tick();
     b.tick();
     f.tick();
+    notch->tick();
 }
 
 void App::advance(int ms) {

@@ -9,6 +9,8 @@
 #include "app/frame_routines.h"
 #include "app/msg.h"
 #include "app/release_check.h"
+#include "app/screeennotch.h"
+#include "app/sms.h"
 #include "app/udp.h"
 #include "app/zd.h"
 #include "machine/clientsetting.h"
@@ -71,6 +73,10 @@ public:
     std::string prefsSetAside;
     // The preference path cannot hold a file (it is a folder ...): nothing is saved.
     bool prefsRefused = false;
+    std::unique_ptr<screeennotch> notch;  // screen-notch margins, run from tick()
+    std::unique_ptr<sms> manual;          // the manual screen
+    // The manual button's action (the main screen's More menu calls it).
+    void openmanual() { manual->open(); }
 
 private:
     bool started_ = false;

@@ -10,6 +10,8 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/safe_area.h"
+#include "platform/text_renderer.h"
 #include "platform/udp_socket.h"
 
 namespace orvex {
@@ -28,6 +30,8 @@ struct Services {
     Resources* resources = nullptr;   // the sample library's files
     HttpClient* http = nullptr;       // the release check; null: nothing is fetched
     BleCentral* ble = nullptr;        // none: the Bluetooth LE link reports it unavailable
+    TextRenderer* text = nullptr;     // the text tool's typefaces
+    SafeArea* safearea = nullptr;     // none: no notch
 };
 
 }  // namespace orvex

@@ -17,10 +17,6 @@ namespace {
 // Hooks whose owners are not built yet. A part that lands sets its hooks
 // and removes their names here.
 const std::set<std::string> kNotBuiltYet = {
-    // the text tool
-    "f.hooks.opentexttool",
-    // the manual viewer
-    "u.prefhooks.openManual",
 };
 
 struct Hook {

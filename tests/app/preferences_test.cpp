@@ -171,15 +171,12 @@ TEST(Preferences, LanguageButtonsStoreTheChoiceAndRestart) {
     EXPECT_EQ(h.fake.lifecycle.restarts, 1);
 }
 
-TEST(Preferences, ManualButtonHandsOverOrSaysItIsNotThere) {
+TEST(Preferences, ManualButtonOpensTheManualScreen) {
     AppHarness h;
     App& app = h.start();
+    ASSERT_FALSE(app.manual->shown());
     app.widgets.get<Button>("loadsmsbtn").press();
-    EXPECT_EQ(status(app), "The manual is not available in this build");
-    int opened = 0;
-    app.u.prefhooks.openManual = [&] { ++opened; };
-    app.widgets.get<Button>("loadsmsbtn").press();
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(app.manual->shown());
 }
 
 TEST(Preferences, TryModeShowsTheLastModelsWorkScreenUntilLeft) {

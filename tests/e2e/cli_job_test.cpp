@@ -172,6 +172,45 @@ TEST_F(CliJobs, EngravingAPictureOfflineEndsWithTheCompletionAndTheSimulatorsRes
     EXPECT_TRUE(fs::exists(dir / "out" / "job-0001.png"));
 }
 
+TEST_F(CliJobs, EngravingATypedTextDrawsBothScriptsOnTheMachine) {
+    startSim();
+    const Ran r = runCli({"engrave", "--text", "Orvex 激光", "--size", "60", "--time", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Offline engraving has been completed"), std::string::npos) << r.out;
+    const std::string png = slurp(dir / "out" / "job-0001.png");
+    const auto got = orvex::PngJpegCodec().decode(std::vector<std::uint8_t>(png.begin(), png.end()));
+    ASSERT_NE(got.picture, nullptr);
+    const orvex::Picture& pic = *got.picture;
+    // The engraved raster spans the text: "Orvex" on the left, the two
+    // Chinese letters on the right; each part is drawn, and the Chinese
+    // letters, denser than Latin ones, darken their part more.
+    auto dark = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = x0; x < x1; ++x) n += pic.pixel(x, y)[0] < 128;
+        return n;
+    };
+    const int w = pic.width();
+    ASSERT_GT(w, 100);
+    const int latin = dark(0, w * 2 / 5), chinese = dark(w * 3 / 5, w);
+    EXPECT_GT(latin, 300);
+    EXPECT_GT(chinese, 300);
+    EXPECT_GT(chinese, latin * 3 / 4);
+}
+
+TEST_F(CliJobs, ATextWithNothingToEngraveOrTooLargeIsRefusedWithTheReason) {
+    startSim();
+    const Ran r = runCli({"engrave", "--text", "   "});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Blank picture"), std::string::npos) << r.err;
+
+    // One larger than a picture may be is refused as well, not cut off.
+    const Ran big = runCli({"engrave", "--text", std::string(120, 'W'), "--size", "1000"});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("larger than 8192 pixels"), std::string::npos) << big.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "job-0001.json"));
+}
+
 TEST_F(CliJobs, ARejectedFirmwareImageExitsWithTheMachinesVerdict) {
     startSim({"--ota-fail"});
     std::vector<std::uint8_t> fw(120000, 0x5A);

@@ -21,6 +21,7 @@ struct FakeServices {
     RecordingSound sound;
     RecordingScreen screen;
     RecordingLifecycle lifecycle;
+    TextRenderer* text = nullptr;  // tests of the text tool hand a real one
 
     FakeServices() {
         interfaces.interfaces.push_back({"wlan0", {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {{0xC0A80105, 0xFFFFFF00}}});
@@ -35,6 +36,7 @@ struct FakeServices {
         s.sound = &sound;
         s.screen = &screen;
         s.lifecycle = &lifecycle;
+        s.text = text;
         return s;
     }
 };

@@ -161,7 +161,11 @@ TEST(PreferencesWindow, MachineListShowsTheAppPreferencesAndTheirButtonsReachThe
     EXPECT_FALSE(h.driver->screen().fullScreen());
 
     h.click("manualButton");
-    EXPECT_EQ(h.app().u.zttext.text(), "The manual is not available in this build");
+    EXPECT_TRUE(h.app().manual->shown());
+    h.render();
+    EXPECT_TRUE(h.shown("manualScreen"));
+    h.app().manual->back();
+    h.render();
 
     h.click("resetButton");
     EXPECT_TRUE(h.shown("messageBox"));

@@ -80,6 +80,7 @@ AppDriver::~AppDriver() {
     chooser_.dropAll();
     dropSocketNotifier();
     bridge_.detach();
+    tools_.detach();
     app_.reset();
 }
 
@@ -100,6 +101,8 @@ void AppDriver::buildApp() {
     s.resources = &resources_;
     s.http = &http_;
     s.ble = options_.ble;
+    s.text = &text_;
+    s.safearea = &safeArea_;
     app_ = std::make_unique<App>(s);
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.
@@ -108,6 +111,7 @@ void AppDriver::buildApp() {
     app_->start();
     if (!app_->u.languagebox.visible()) setAsideReported_ = true;
     bridge_.attach(*app_);
+    tools_.attach(*app_);
     syncSocketNotifier();
     if (options_.runTimers) startTimers();
 }
@@ -126,6 +130,7 @@ bool AppDriver::load() {
     QGuiApplication::setFont(font);
     buildApp();
     engine_.rootContext()->setContextProperty(QStringLiteral("W"), &bridge_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Tools"), &tools_);
     engine_.load(QUrl(QStringLiteral("qrc:/Orvex/Main.qml")));
     const auto roots = engine_.rootObjects();
     if (roots.isEmpty()) return false;
@@ -133,6 +138,7 @@ bool AppDriver::load() {
     if (!window_) return false;
     window_->installEventFilter(this);
     screen_.setWindow(window_);
+    safeArea_.setWindow(window_);
     return true;
 }
 
@@ -189,6 +195,7 @@ void AppDriver::rebuild() {
     dropSocketNotifier();
     chooser_.dropAll();
     bridge_.detach();
+    tools_.detach();
     app_.reset();
     backPending_ = false;
     buildApp();

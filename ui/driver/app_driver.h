@@ -14,7 +14,11 @@
 #include <memory>
 
 #include "app/app.h"
+#include "bridge/tools_bridge.h"
 #include "bridge/widget_bridge.h"
+#include "driver/text_assets.h"
+#include "platform/posix/freetype_text.h"
+#include "platform/qt_safe_area.h"
 #include "platform/desktop_devices.h"
 #include "platform/posix/desktop_media.h"
 #include "platform/posix/directory_resources.h"
@@ -141,6 +145,10 @@ private:
 
     // Declared last: the screens go before the bridge and the context.
     WidgetBridge bridge_;
+    // The text tool's typefaces, the notch's safe area, the tools' bridge.
+    FreeTypeTextRenderer text_{loadFontManifest(fontsFolder().toStdString(), defaultFontDirs())};
+    QtSafeArea safeArea_;
+    ToolsBridge tools_{manualFolderUrl()};
     QQmlApplicationEngine engine_;
     QPointer<QQuickWindow> window_;
 };

@@ -112,6 +112,7 @@ Sheet {
         CoreButton { widgetName: "centertpbtn"; icon: "centre"; label: menu.cn ? "居中" : "Centre" }
         CoreButton { widgetName: "cropbtn"; icon: "crop"; label: menu.cn ? "裁剪" : "Crop" }
         CoreButton { widgetName: "hebingbtn"; icon: "merge"; label: menu.cn ? "合并" : "Merge" }
+        CoreButton { widgetName: "erasebtn"; icon: "delete"; label: menu.cn ? "擦除" : "Erase" }
     }
 
     SectionTitle { text: menu.cn ? "删除" : "Delete" }

@@ -55,6 +55,7 @@ Sheet {
         spacing: 6
         CoreButton { widgetName: "fullscreenbtn"; icon: "fullscreen"; label: menu.cn ? "全屏" : "Full screen" }
     }
+    NotchSettings { width: parent.width }
     CoreToggle {
         width: parent.width
         widgetName: "dkoversoundcheckbox"

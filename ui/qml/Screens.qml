@@ -29,6 +29,18 @@ Item {
         objectName: "pathPreviewScreen"
         anchors.fill: parent
     }
+    TextToolScreen {
+        objectName: "textToolScreen"
+        anchors.fill: parent
+    }
+    EraserScreen {
+        objectName: "eraserScreen"
+        anchors.fill: parent
+    }
+    ManualScreen {
+        objectName: "manualScreen"
+        anchors.fill: parent
+    }
     FirmwarePanel {
         objectName: "firmwarePanel"
         anchors.fill: parent
