@@ -59,6 +59,7 @@ void SimMachine::poll(std::int64_t nowMs) {
     if (power_ == PowerState::Off && bootAtMs_ && nowMs >= *bootAtMs_) powerOn();
     link_.drain(nowMs, *this);
     if (power_ == PowerState::On) engine_->poll(nowMs, *this);
+    if (power_ == PowerState::On && engravingEngine() && engravingEngine()->takePowerOff()) shutDown(nowMs);
     link_.runTimers(nowMs, *this);
 }
 

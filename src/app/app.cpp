@@ -6,6 +6,7 @@ App::App(Services s) : services(s), vib(s.vibrator), m(*this), u(*this), f(*this
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    resume.bind();
 }
 
 App::~App() = default;
@@ -28,6 +29,7 @@ void App::re() { u.re(); }
 void App::tick() {
     u.tick();
     f.tick();
+    resume.tick();
 }
 
 void App::advance(int ms) {

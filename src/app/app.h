@@ -10,6 +10,7 @@
 #include "app/msg.h"
 #include "app/udp.h"
 #include "app/zd.h"
+#include "job/job_resume.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
 
@@ -25,6 +26,7 @@ struct ConfirmActions {
     std::function<void(std::uint8_t mode)> startPreparation;  // 1
     std::function<void()> restoreMachineDefaults;              // 3
     std::function<void()> startFirmwareUpdate;                 // 4
+    std::function<void(std::uint8_t mode)> continueJob;        // 6
 };
 
 class App {
@@ -54,6 +56,8 @@ public:
     udp u;
     F f;
     ConfirmActions confirm;
+    // How far the jobs got, and their continuation.
+    JobResume resume{*this};
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;
     // Mode of the job being started (0..5, 255).

@@ -5,6 +5,7 @@
 namespace orvex {
 
 void udp::onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len, const Endpoint&) {
+    app_.resume.onanswer(code, data, len);
     switch (code) {
         case o::findreply: onConnectAnswer(); break;
         case o::report: onStatusReport(data, len); break;
@@ -36,6 +37,7 @@ std::uint16_t udp::onMachineRequest(std::uint8_t code, const std::uint8_t* data,
                                     bool repeat, std::uint8_t* answer) {
     answer[0] = 0;
     const bool fromConnected = nowclient && pid == nowclient->id;
+    if (fromConnected && !repeat) app_.resume.onrequest(code, data, len);
     switch (code) {
         case o::findreply:
             answer[0] = o::find;
