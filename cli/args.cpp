@@ -60,6 +60,7 @@ std::string usage() {
            "  orvex-cli engrave FILE --machine ID|HOST[:PORT] [--mode online|offline|memory|cache|sd]\n"
            "            [--time MS] [--power PCT] [--repeat N] [--fill 0|1|2] [--absolute]\n"
            "            [--cut-time MS] [--cut-power PCT] [--cut-repeat N]\n"
+           "            [--continue]  (only the rest of this file's interrupted job on that machine)\n"
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
@@ -126,6 +127,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             a.code = *v;
         } else if (o == "--absolute" && verb->settings) {
             j.absolute = true;
+        } else if (o == "--continue" && verb->settings && a.verb == "engrave") {
+            j.resume = true;
         } else if (o == "--mode" && verb->settings && a.verb == "engrave") {
             if (!(v = value())) return std::nullopt;
             if (!modeNumber(*v)) {

@@ -12,6 +12,7 @@ struct JobSettings {
     std::optional<std::string> time, power, repeat, fill;  // pictures
     std::optional<std::string> cutTime, cutPower, cutRepeat;  // G-code
     bool absolute = false;
+    bool resume = false;  // --continue: only the rest of the interrupted job
 };
 
 struct Args {

@@ -173,6 +173,9 @@ void SimMachine::finishPowerDown(std::int64_t nowMs) {
     power_ = PowerState::Off;
     powerEventNetcount_ = 0;
     link_.cancelAll();
+    // The job ends with the power, so its result is written even if the
+    // machine is never switched on again.
+    engine_->reset(*this);
     if (powerDownKind_ == powerEventRestart) {
         bootAtMs_ = nowMs + options_.restartMs;
     } else {

@@ -7,6 +7,10 @@ namespace orvex {
 
 const Text kContinueText{"继续雕刻", "Continue engraving"};
 
+const Text kContinueRelative{"相对坐标模式下继续雕刻，激光头必须在第一次雕刻时的同一起点",
+                             "In the relative coordinate mode the laser head must be at the same start point as the "
+                             "first time to continue engraving"};
+
 namespace {
 const Text kRelativeAsk{"相对坐标模式下继续雕刻，激光头必须在第一次雕刻时的同一起点。是否继续雕刻？",
                         "In the relative coordinate mode the laser head must be at the same start point as the "
@@ -104,6 +108,16 @@ void JobResume::onrequest(std::uint8_t code, const std::uint8_t* d, std::size_t 
 std::optional<ResumeRecord> JobResume::record(std::uint32_t machine, std::uint64_t identity) const {
     if (!app_.services.prefs) return std::nullopt;
     return findresumerecord(readresumerecords(app_.services.prefs->getString(resumekey(machine), "")), identity);
+}
+
+std::optional<ResumeRecord> JobResume::forworkarea() {
+    F& f = app_.f;
+    if (!app_.u.nowclient || !f.cminmax() || !f.clist()) return std::nullopt;
+    f.updkconfig(false);
+    const MachineValues v{f.pointtime, f.cuttime, f.dkA, f.cutA, f.dkpwm, f.cutpwm};
+    auto r = record(app_.u.nowclient->id, jobidentity(f.list, v));
+    if (r && r->total != f.list.size()) return std::nullopt;
+    return r;
 }
 
 std::optional<ResumeRecord> JobResume::lastinterrupted(std::uint32_t machine) const {

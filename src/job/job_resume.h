@@ -17,7 +17,8 @@ namespace orvex {
 
 class App;
 
-extern const Text kContinueText;  // "继续雕刻" / "Continue engraving"
+extern const Text kContinueText;      // "继续雕刻" / "Continue engraving"
+extern const Text kContinueRelative;  // the head must stand at the same start point
 
 class JobResume {
 public:
@@ -46,6 +47,9 @@ public:
     // The stored record of a job on a machine; the latest interrupted one.
     std::optional<ResumeRecord> record(std::uint32_t machine, std::uint64_t identity) const;
     std::optional<ResumeRecord> lastinterrupted(std::uint32_t machine) const;
+    // The record of the work area's job on the connected machine (the point
+    // list is built if it has to be).
+    std::optional<ResumeRecord> forworkarea();
 
     // The continue buttons: online (mode 5) or offline (255). In the
     // relative-coordinate mode the user is asked first.

@@ -16,6 +16,7 @@
 
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/posix/posix_udp.h"
+#include "sim/result_union.h"
 
 namespace {
 
@@ -77,17 +78,24 @@ protected:
         }
         if (!dir.empty()) fs::remove_all(dir);
     }
-    void startSim(std::vector<std::string> extra = {}) {
+    void stopSim() {
+        if (sim <= 0) return;
+        ::kill(sim, SIGTERM);
+        int st = 0;
+        ::waitpid(sim, &st, 0);
+        sim = -1;
+    }
+    void startSim(std::vector<std::string> extra = {}, const std::string& out = "out") {
         std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", std::to_string(port), "--out",
-                                      (dir / "out").string()};
+                                      (dir / out).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         sim = spawn(args, dir / "sim.out", dir / "sim.err");
         ASSERT_GT(sim, 0);
     }
-    Ran runCli(std::vector<std::string> args) {
+    Ran runCli(std::vector<std::string> args, int seconds = 60) {
         args.insert(args.begin(), cli);
         for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port), std::string("--seconds"),
-                              std::string("60")})
+                              std::to_string(seconds)})
             args.push_back(a);
         const pid_t p = spawn(args, dir / "cli.out", dir / "cli.err");
         Ran r;
@@ -140,6 +148,63 @@ TEST_F(CliJobs, AFileThatIsNoFirmwareImageIsRefusedBeforeAnythingIsSent) {
     const Ran r = runCli({"firmware", picture()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Failed to load the upgrade file, unable to upgrade"), std::string::npos) << r.err;
+}
+
+TEST_F(CliJobs, AJobCutByTheMachineTurningOffIsContinuedAfterTheSimulatorIsRestarted) {
+    const std::string file = picture();
+    const std::string prefs = (dir / "prefs").string();
+    startSim({"--stop-after", "700"}, "run1");
+    const Ran first = runCli({"engrave", file, "--time", "3", "--mode", "online", "--absolute", "--prefs", prefs});
+    EXPECT_EQ(first.status, 1);
+    EXPECT_NE(first.err.find("The machine is turned off"), std::string::npos) << first.err;
+    // The process is killed and started again: it remembers nothing of the job.
+    stopSim();
+    startSim({}, "run2");
+    const Ran status = runCli({"status", "--prefs", prefs}, 2);
+    EXPECT_NE(status.out.find("interrupted job\tentries "), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("of 961 certainly engraved"), std::string::npos) << status.out;
+
+    const Ran again = runCli({"engrave", file, "--time", "3", "--mode", "offline", "--absolute", "--continue",
+                              "--prefs", prefs});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("continuing from entry "), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("Offline engraving has been completed"), std::string::npos) << again.out;
+    const Ran nothing = runCli({"engrave", file, "--time", "3", "--absolute", "--continue", "--prefs", prefs});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.err.find("no interrupted job"), std::string::npos) << nothing.err;
+
+    // The whole job on a fresh machine, for comparison.
+    stopSim();
+    startSim({}, "whole");
+    EXPECT_EQ(runCli({"engrave", file, "--time", "3", "--mode", "online", "--absolute", "--prefs", prefs}).status, 0);
+
+    const Ran combined = [&] {
+        const pid_t p = spawn({kBin + "/sim/orvex-sim-union", (dir / "union.png").string(),
+                               (dir / "run1" / "job-0001.json").string(), (dir / "run2" / "job-0001.json").string()},
+                              dir / "union.out", dir / "union.err");
+        Ran r;
+        int st = 0;
+        if (p > 0 && ::waitpid(p, &st, 0) == p && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+        r.out = slurp(dir / "union.out");
+        r.err = slurp(dir / "union.err");
+        return r;
+    }();
+    ASSERT_EQ(combined.status, 0) << combined.err;
+    std::string error;
+    const auto together = orvex::sim::readResultPicture((dir / "whole" / "job-0001.json").string(), error);
+    ASSERT_TRUE(together) << error;
+    const std::string u = slurp(dir / "union.png");
+    orvex::DecodeResult d = orvex::PngJpegCodec().decode(std::vector<std::uint8_t>(u.begin(), u.end()));
+    ASSERT_TRUE(d.picture);
+    const std::string origin = "origin " + std::to_string(together->placement.minx) + " " +
+                               std::to_string(together->placement.miny) + " scale 1";
+    EXPECT_NE(combined.out.find(origin), std::string::npos) << combined.out;
+    ASSERT_EQ(d.picture->width(), together->picture->width());
+    ASSERT_EQ(d.picture->height(), together->picture->height());
+    int wrong = 0;
+    for (int y = 0; y < d.picture->height(); ++y)
+        for (int x = 0; x < d.picture->width(); ++x) wrong += d.picture->pixel(x, y)[0] != *together->picture->pixel(x, y);
+    EXPECT_EQ(wrong, 0) << "the two runs together differ from the whole job";
 }
 
 }  // namespace
