@@ -168,6 +168,24 @@ TEST_F(Continue, AnOnlineJobWhoseMachineTurnedOffInsideARepeatIsContinuedOffline
     expectWhole(first, *second);
 }
 
+TEST_F(Continue, AnOnlineJobWhoseLinkWasLostIsContinuedOnceTheMachineAnswersAgain) {
+    begin();
+    fillPictures();
+    startAndReach(o::mode_zx, 0);
+    ASSERT_TRUE(until([&] { return engine().engravedSoFar() >= full.size() / 3; }, 60000));
+    // Nothing gets through in either direction: the application gives the
+    // link up and the machine, starved of points, gives the job up.
+    machine->setSilent(true);
+    ASSERT_TRUE(until([&] { return !app->u.nowonline && !engine().jobRunning(); }, 60000));
+    const sim::EngravingResult& first = *engine().lastResult();
+    EXPECT_EQ(first.outcome, sim::JobOutcome::Failed) << first.detail;
+    machine->setSilent(false);
+    reconnect();
+    const sim::EngravingResult* second = continueToEnd("continuebtn");
+    ASSERT_NE(second, nullptr);
+    expectWhole(first, *second);
+}
+
 TEST_F(Continue, AGcodeJobCutInsideARunStartsThatRunAgain) {
     for (std::uint8_t mode : {o::mode_zx, o::mode_lxauto}) {
         SCOPED_TRACE(int(mode));
