@@ -78,7 +78,7 @@ std::string usageText() {
            "  --seed N           seed of the loss and duplication draws (default 1)\n"
            "  --restart-ms MS    how long a restart keeps the machine silent (default 5000)\n"
            "  --window N         job data requests in flight at once, 1..6 (default 4; 1 = one at a time)\n"
-           "  --stop-after N     turn off once the first job has engraved N entries\n"
+           "  --stop-after N     turn off the first time a job has engraved N entries\n"
            "  --out DIR          write each job's picture and summary (job-0001.png, job-0001.json) here\n"
            "  --ota-fail         report every firmware update as failed\n"
            "  --verbose          log every datagram\n"

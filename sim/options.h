@@ -50,7 +50,7 @@ struct SimOptions {
     int window = 4;         // data requests in flight at once, 1..6
     std::string outDir;     // where each job's picture and summary go; empty = nowhere
     bool otaFail = false;   // reject every firmware image
-    // The machine turns itself off once its first job has engraved this many
+    // The machine turns itself off the first time a job has engraved this many
     // entries (a flat battery at a chosen point); unset = never.
     std::optional<std::size_t> stopAfter;
 
