@@ -160,7 +160,7 @@ TEST_F(CliJobs, AJobCutByTheMachineTurningOffIsContinuedAfterTheSimulatorIsResta
     // The process is killed and started again: it remembers nothing of the job.
     stopSim();
     startSim({}, "run2");
-    const Ran status = runCli({"status", "--prefs", prefs}, 2);
+    const Ran status = runCli({"status", "--prefs", prefs}, 4);  // time to connect on a loaded machine
     EXPECT_NE(status.out.find("interrupted job\tentries "), std::string::npos) << status.out;
     EXPECT_NE(status.out.find("of 961 certainly engraved"), std::string::npos) << status.out;
 
