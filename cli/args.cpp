@@ -71,6 +71,7 @@ std::string usage() {
            "            [--dither grey|threshold|floyd-steinberg|jarvis|stucki|atkinson|ordered]\n"
            "  orvex-cli engrave|preview --text TEXT [--font 0-9] [--size N] [--bold] [--italic]\n"
            "            [--align left|centre|right] [--outline 0-3] --machine ID|HOST[:PORT] [settings as above]\n"
+           "            [--continue]  (only the rest of this file's interrupted job on that machine)\n"
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
            "  orvex-cli preview-path FILE --out PATH.png [--model 1..10] [--fill 0|1|2] [--dither MODE]\n"
            "            [--time MS] [--repeat N] [--cut-time MS] [--cut-repeat N] [--absolute]\n"
@@ -146,6 +147,8 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             a.code = *v;
         } else if (o == "--absolute" && verb->settings) {
             j.absolute = true;
+        } else if (o == "--continue" && verb->settings && a.verb == "engrave") {
+            j.resume = true;
         } else if (o == "--mode" && verb->settings && a.verb == "engrave") {
             if (!(v = value())) return std::nullopt;
             if (!modeNumber(*v)) {

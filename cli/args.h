@@ -13,6 +13,7 @@ struct JobSettings {
     std::optional<std::string> cutTime, cutPower, cutRepeat;  // G-code
     bool absolute = false;
     std::optional<std::string> dither;  // a picture's mode by its name (grey, floyd-steinberg, ...)
+    bool resume = false;  // --continue: only the rest of the interrupted job
 };
 
 // A typed text engraved instead of a file, drawn as the text tool draws it.

@@ -132,11 +132,39 @@ int playAndFollow(Session& s, const Args& a, std::uint8_t mode) {
     return followJob(*s.driver, lines, waitMs(a, -1));
 }
 
+// Continues the file's interrupted job on the machine and follows it.
+int continueAndFollow(Session& s, const Args& a, std::uint8_t mode) {
+    App& app = s.driver->app();
+    if (mode == o::mode_dsd) {
+        std::cerr << "orvex-cli: --continue engraves; it does not store on the SD card\n";
+        return 2;
+    }
+    const auto rec = app.resume.forworkarea();
+    if (!rec || !rec->interrupted()) {
+        std::cerr << "orvex-cli: this file has no interrupted job on the machine to continue\n";
+        return 1;
+    }
+    if (!app.f.jdzbcheckbox.isOn()) {
+        // Only the user at the machine knows where its head stands.
+        std::cerr << "orvex-cli: " << app.u.tr(kContinueRelative) << " (give --absolute, or continue in the app)\n";
+        return 1;
+    }
+    std::cout << "continuing from entry " << rec->certain << " of " << rec->total << "\n" << std::flush;
+    StatusLines lines(app.u.zttext);
+    app.resume.continuejob(mode == o::mode_zx ? o::mode_zx : o::mode_lxauto);
+    if (app.u.checkreply(o::report_zt)) {
+        std::cerr << "orvex-cli: the job could not be started (" << oneLine(app.u.zttext.text()) << ")\n";
+        return 1;
+    }
+    return followJob(*s.driver, lines, waitMs(a, -1));
+}
+
 }  // namespace
 
 int engrave(const Args& a) {
     Session s = prepare(a);
     if (!s) return exitOf(s);
+    if (a.job.resume) return continueAndFollow(s, a, std::uint8_t(*modeNumber(a.job.mode)));
     return playAndFollow(s, a, std::uint8_t(*modeNumber(a.job.mode)));
 }
 

@@ -27,6 +27,10 @@ int status(const Args& a) {
     if (!s) return s.exitCode == 130 ? 0 : s.exitCode;
     App& app = s.driver->app();
     std::cout << "connected\t" << machineLine(*s.machine) << "\n" << std::flush;
+    if (const auto r = app.resume.lastinterrupted(s.machine->id))
+        std::cout << "interrupted job\tentries " << r->certain << " of " << r->total
+                  << " certainly engraved; engrave its file with --continue to go on from entry " << r->certain
+                  << "\n" << std::flush;
 
     int seen = app.u.statusReports;
     s.driver->run(a.seconds ? int(*a.seconds * 1000) : -1, [&] {

@@ -33,7 +33,21 @@ bool paused(std::uint8_t state) { return state == zt::ztzxpauseing || state == z
 }  // namespace
 
 EngravingEngine::EngravingEngine(const SimOptions& o)
-    : window_(std::clamp(o.window, 1, maxWindow)), outDir_(o.outDir), firmware_(window_, o.otaFail) {}
+    : window_(std::clamp(o.window, 1, maxWindow)), outDir_(o.outDir), firmware_(window_, o.otaFail),
+      stopAfter_(o.stopAfter) {}
+
+std::size_t EngravingEngine::untilStop(std::size_t available) {
+    if (!stopAfter_ || available < *stopAfter_) return available;
+    if (head_.done() >= *stopAfter_) powerOffDue_ = true;
+    return *stopAfter_;
+}
+
+bool EngravingEngine::takePowerOff() {
+    if (!powerOffDue_) return false;
+    powerOffDue_ = false;
+    stopAfter_.reset();
+    return true;
+}
 
 // ---------------------------------------------------------------- requests
 
@@ -379,7 +393,7 @@ void EngravingEngine::runJob(std::int64_t elapsed, MachineContext& ctx, std::int
     if (engraving(m.zt) || m.zt == zt::ztlxdowning) job_->clockMs += elapsed;
     switch (m.zt) {
         case zt::ztzxdking: {
-            const std::size_t n = head_.run(stream_.points(), stream_.points().size(), elapsed);
+            const std::size_t n = head_.run(stream_.points(), untilStop(stream_.points().size()), elapsed);
             ctx.counts().pointsEngraved += n;
             if (head_.done() >= job_->total) {
                 complete(JobOutcome::Completed, ctx, nowMs);
@@ -402,7 +416,7 @@ void EngravingEngine::runJob(std::int64_t elapsed, MachineContext& ctx, std::int
             download_.request(ctx, nowMs);
             return;
         case zt::ztlxdking: {
-            const std::size_t n = head_.run(job_->points, job_->points.size(), elapsed);
+            const std::size_t n = head_.run(job_->points, untilStop(job_->points.size()), elapsed);
             ctx.counts().pointsEngraved += n;
             if (head_.done() >= job_->points.size()) complete(JobOutcome::Completed, ctx, nowMs);
             return;

@@ -53,6 +53,9 @@ public:
     std::size_t engravedSoFar() const { return job_ ? head_.done() : 0; }
     const JobParams* runningParams() const { return job_ ? &head_.params() : nullptr; }
     bool previewingSdFile() const { return previewingSd_; }
+    // The head reached the --stop-after entry: the machine is to turn off now.
+    // Asked once; the stop is spent then.
+    bool takePowerOff();
 
     const JobStores& stores() const { return stores_; }
     const std::optional<FirmwareReport>& lastFirmware() const { return firmware_.last(); }
@@ -134,6 +137,10 @@ private:
     std::deque<Outgoing> outbox_;
     std::optional<std::int64_t> lastMs_;
     std::int64_t nextRemainingMs_ = 0;
+    std::optional<std::size_t> stopAfter_;
+    bool powerOffDue_ = false;
+    // How many of `available` entries the head may take before the stop.
+    std::size_t untilStop(std::size_t available);
 };
 
 }  // namespace orvex::sim

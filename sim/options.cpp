@@ -78,6 +78,7 @@ std::string usageText() {
            "  --seed N           seed of the loss and duplication draws (default 1)\n"
            "  --restart-ms MS    how long a restart keeps the machine silent (default 5000)\n"
            "  --window N         job data requests in flight at once, 1..6 (default 4; 1 = one at a time)\n"
+           "  --stop-after N     turn off the first time a job has engraved N entries\n"
            "  --out DIR          write each job's picture and summary (job-0001.png, job-0001.json) here\n"
            "  --ota-fail         report every firmware update as failed\n"
            "  --verbose          log every datagram\n"
@@ -119,7 +120,7 @@ ParseResult parseSimOptions(const std::vector<std::string>& args) {
                                                  "--color", "--name", "--id", "--access-code", "--access-key", "--battery",
                                                  "--power", "--temperature", "--signal", "--net", "--loss",
                                                  "--dup", "--delay", "--seed", "--restart-ms",
-                                                 "--window", "--out"};
+                                                 "--window", "--out", "--stop-after"};
         bool known = false;
         for (const char* v : valued) known = known || opt == v;
         if (!known) return fail("unknown option " + opt);
@@ -202,6 +203,9 @@ ParseResult parseSimOptions(const std::vector<std::string>& args) {
             if (!parseInt(value, 1, maxWindow, n))
                 return fail("--window takes 1.." + std::to_string(maxWindow) + ", not '" + value + "'");
             o.window = int(n);
+        } else if (opt == "--stop-after") {
+            if (!parseInt(value, 0, 0xFFFFFF, n)) return fail("--stop-after takes 0..16777215 entries, not '" + value + "'");
+            o.stopAfter = std::size_t(n);
         } else if (opt == "--out") {
             if (value.empty()) return fail("--out needs a directory");
             o.outDir = value;

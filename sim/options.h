@@ -1,6 +1,7 @@
 #pragma once
 // Everything a simulated engraver is configured with, and the command line
 // that fills it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ struct SimOptions {
     int window = 4;         // data requests in flight at once, 1..6
     std::string outDir;     // where each job's picture and summary go; empty = nowhere
     bool otaFail = false;   // reject every firmware image
+    // The machine turns itself off the first time a job has engraved this many
+    // entries (a flat battery at a chosen point); unset = never.
+    std::optional<std::size_t> stopAfter;
 
     bool verbose = false;
 

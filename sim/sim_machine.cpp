@@ -61,6 +61,7 @@ void SimMachine::poll(std::int64_t nowMs) {
     if (power_ == PowerState::Off && bootAtMs_ && nowMs >= *bootAtMs_) powerOn();
     link_.drain(nowMs, *this);
     if (power_ == PowerState::On) engine_->poll(nowMs, *this);
+    if (power_ == PowerState::On && engravingEngine() && engravingEngine()->takePowerOff()) shutDown(nowMs);
     link_.runTimers(nowMs, *this);
     gate_.flush(nowMs, logSink_);
     if (power_ != PowerState::Off)
@@ -187,6 +188,9 @@ void SimMachine::finishPowerDown(std::int64_t nowMs) {
     power_ = PowerState::Off;
     powerEventNetcount_ = 0;
     link_.cancelAll();
+    // The job ends with the power, so its result is written even if the
+    // machine is never switched on again.
+    engine_->reset(*this);
     if (powerDownKind_ == powerEventRestart) {
         bootAtMs_ = nowMs + options_.restartMs;
     } else {

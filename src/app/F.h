@@ -337,6 +337,8 @@ public:
     void startPreparation(std::uint8_t mode);
     // A preparation is waiting for its frame.
     bool preparing() const { return preparing_; }
+    // The rest of the work area's job that ended early (job/F_continue.cpp).
+    void intcontinue(std::uint8_t mode);
 
 private:
     App& app_;
@@ -389,6 +391,7 @@ private:
     void waitthen(std::function<void()> finish);
     void finishzx();
     void finishlx(std::uint8_t mode);
+    void finishcontinue(std::uint8_t mode);
 };
 
 }  // namespace orvex

@@ -30,6 +30,7 @@ App::App(Services s)
     notch = std::make_unique<screeennotch>(*this);
     manual = std::make_unique<sms>(*this);
     u.prefhooks.openManual = [this] { openmanual(); };
+    resume.bind();
 }
 
 App::~App() = default;
@@ -64,6 +65,7 @@ void App::tick() {
     b.tick();
     f.tick();
     notch->tick();
+    resume.tick();
 }
 
 void App::advance(int ms) {

@@ -15,6 +15,7 @@
 #include "app/zd.h"
 #include "machine/clientsetting.h"
 #include "ble/ble.h"
+#include "job/job_resume.h"
 #include "platform/services.h"
 #include "presets/dkcanshu.h"
 #include "platform/widgets.h"
@@ -31,6 +32,7 @@ struct ConfirmActions {
     std::function<void(std::uint8_t mode)> startPreparation;  // 1
     std::function<void()> restoreMachineDefaults;              // 3
     std::function<void()> startFirmwareUpdate;                 // 4
+    std::function<void(std::uint8_t mode)> continueJob;        // 6
 };
 
 class App {
@@ -65,6 +67,8 @@ public:
     clientsetting cs;
     ble b;
     ConfirmActions confirm;
+    // How far the jobs got, and their continuation.
+    JobResume resume{*this};
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;
     // Mode of the job being started (0..5, 255).

@@ -54,6 +54,9 @@ void msg::okbtn() {
         case 4:
             if (app_.confirm.startFirmwareUpdate) app_.confirm.startFirmwareUpdate();
             break;
+        case 6:
+            if (app_.confirm.continueJob) app_.confirm.continueJob(app_.intdkmode);
+            break;
         case 5:
             app_.services.prefs->deleteAll();
             app_.services.prefs->save();

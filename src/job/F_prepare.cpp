@@ -7,6 +7,7 @@
 #include "job/clist.h"
 #include "job/job_header.h"
 #include "job/job_image.h"
+#include "job/job_progress.h"
 
 namespace orvex {
 
@@ -54,6 +55,10 @@ bool F::clxbuf() {
 }
 
 void F::startPreparation(std::uint8_t mode) {
+    if (app_.resume.takearmed()) {
+        intcontinue(mode);
+        return;
+    }
     if (mode == o::mode_zx)
         intzxdk();
     else
@@ -156,7 +161,8 @@ void F::finishzx() {
     updkconfig(false);
     const MachineValues v{pointtime, cuttime, dkA, cutA, dkpwm, cutpwm};
     const auto h = onlineheader(list.size(), packetcount, middlex, middley, v);
-    joblinksend(o::intzxdk, h.data(), h.size());
+    if (joblinksend(o::intzxdk, h.data(), h.size()))
+        app_.resume.jobsent(o::mode_zx, list.size(), jobidentity(list, v), list.size(), 0, 0, jdzbcheckbox.isOn());
 }
 
 // --- offline -----------------------------------------------------------------
@@ -202,7 +208,8 @@ void F::finishlx(std::uint8_t mode) {
     // Pieces of an earlier header must not answer for this one.
     blelx = BleLongHeader{};
     if (app_.u.nowisudp || !needsblepieces(image.blockcount)) {
-        joblinksend(o::intlxdk, h.data(), h.size());
+        if (joblinksend(o::intlxdk, h.data(), h.size()))
+            app_.resume.jobsent(mode, list.size(), jobidentity(list, v), list.size(), 0, 0, jdzbcheckbox.isOn());
         return;
     }
     // Too long for one Bluetooth LE frame: the first piece goes now, the

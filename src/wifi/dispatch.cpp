@@ -8,6 +8,7 @@ void udp::onAnswer(std::uint8_t code, const std::uint8_t* data, std::size_t len,
     // The update's announcement goes to the machine being updated, which may
     // not be the connected one; every other answer speaks for the connected machine.
     if (code != o::intota && !answerFromConnected(from)) return;
+    if (answerFromConnected(from)) app_.resume.onanswer(code, data, len);
     switch (code) {
         case o::findreply: onConnectAnswer(); break;
         case o::report: onStatusReport(data, len); break;
@@ -41,6 +42,7 @@ std::uint16_t udp::onMachineRequest(std::uint8_t code, const std::uint8_t* data,
     // Anyone gets the answer a machine expects; only the connected machine
     // is acted on.
     const bool fromConnected = requestFromConnected(from);
+    if (fromConnected && !repeat) app_.resume.onrequest(code, data, len);
     switch (code) {
         case o::findreply:
             answer[0] = o::find;

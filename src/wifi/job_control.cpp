@@ -74,6 +74,7 @@ void udp::bindJobControl() {
 }
 
 void udp::play(std::uint8_t mode) {
+    app_.resume.disarm();
     // One start at a time: a second press before the machine has answered
     // only explains itself.
     const bool busy = !checkreply(o::report_zt) || !checkreply(o::start) || !checkreply(o::intzxdk) ||

@@ -46,6 +46,7 @@ const Hook kHooks[] = {
     ORVEX_HOOK(confirm.startPreparation),
     ORVEX_HOOK(confirm.restoreMachineDefaults),
     ORVEX_HOOK(confirm.startFirmwareUpdate),
+    ORVEX_HOOK(confirm.continueJob),
     ORVEX_HOOK(f.hooks.setxsline),
     ORVEX_HOOK(f.hooks.centertp),
     ORVEX_HOOK(f.hooks.reprocessSelected),

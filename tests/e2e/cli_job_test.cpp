@@ -18,6 +18,7 @@
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/posix/posix_udp.h"
 #include "support/damaged_pictures.h"
+#include "sim/result_union.h"
 
 namespace {
 
@@ -81,10 +82,18 @@ protected:
         if (simLog.joinable()) simLog.join();
         if (!dir.empty()) fs::remove_all(dir);
     }
+    void stopSim() {
+        if (sim <= 0) return;
+        ::kill(sim, SIGTERM);
+        int st = 0;
+        ::waitpid(sim, &st, 0);
+        sim = -1;
+        if (simLog.joinable()) simLog.join();
+    }
     // Starts the simulator on a port the system gives it and learns the
     // port from its first log line, so no other run can take it meanwhile.
-    void startSim(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", "0", "--out", (dir / "out").string()};
+    void startSim(std::vector<std::string> extra = {}, const std::string& out = "out") {
+        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", "0", "--out", (dir / out).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         int log[2];
         ASSERT_EQ(::pipe(log), 0);
@@ -273,6 +282,63 @@ TEST_F(CliJobs, DamagedPicturesAreRefusedForTheReasonTheAppsDecoderGives) {
         EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(orvex::testing::cliRefusal(c.error)), std::string::npos) << c.what << ": " << r.err;
     }
+}
+
+TEST_F(CliJobs, AJobCutByTheMachineTurningOffIsContinuedAfterTheSimulatorIsRestarted) {
+    const std::string file = picture();
+    const std::string prefs = (dir / "prefs").string();
+    startSim({"--stop-after", "700"}, "run1");
+    const Ran first = runCli({"engrave", file, "--time", "3", "--mode", "online", "--absolute", "--prefs", prefs});
+    EXPECT_EQ(first.status, 1);
+    EXPECT_NE(first.err.find("The machine is turned off"), std::string::npos) << first.err;
+    // The process is killed and started again: it remembers nothing of the job.
+    stopSim();
+    startSim({}, "run2");
+    const Ran status = runCli({"status", "--prefs", prefs}, 4);  // time to connect on a loaded machine
+    EXPECT_NE(status.out.find("interrupted job\tentries "), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("of 961 certainly engraved"), std::string::npos) << status.out;
+
+    const Ran again = runCli({"engrave", file, "--time", "3", "--mode", "offline", "--absolute", "--continue",
+                              "--prefs", prefs});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("continuing from entry "), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("Offline engraving has been completed"), std::string::npos) << again.out;
+    const Ran nothing = runCli({"engrave", file, "--time", "3", "--absolute", "--continue", "--prefs", prefs});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.err.find("no interrupted job"), std::string::npos) << nothing.err;
+
+    // The whole job on a fresh machine, for comparison.
+    stopSim();
+    startSim({}, "whole");
+    EXPECT_EQ(runCli({"engrave", file, "--time", "3", "--mode", "online", "--absolute", "--prefs", prefs}).status, 0);
+
+    const Ran combined = [&] {
+        const pid_t p = spawn({kBin + "/sim/orvex-sim-union", (dir / "union.png").string(),
+                               (dir / "run1" / "job-0001.json").string(), (dir / "run2" / "job-0001.json").string()},
+                              dir / "union.out", dir / "union.err");
+        Ran r;
+        int st = 0;
+        if (p > 0 && ::waitpid(p, &st, 0) == p && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+        r.out = slurp(dir / "union.out");
+        r.err = slurp(dir / "union.err");
+        return r;
+    }();
+    ASSERT_EQ(combined.status, 0) << combined.err;
+    std::string error;
+    const auto together = orvex::sim::readResultPicture((dir / "whole" / "job-0001.json").string(), error);
+    ASSERT_TRUE(together) << error;
+    const std::string u = slurp(dir / "union.png");
+    orvex::DecodeResult d = orvex::PngJpegCodec().decode(std::vector<std::uint8_t>(u.begin(), u.end()));
+    ASSERT_TRUE(d.picture);
+    const std::string origin = "origin " + std::to_string(together->placement.minx) + " " +
+                               std::to_string(together->placement.miny) + " scale 1";
+    EXPECT_NE(combined.out.find(origin), std::string::npos) << combined.out;
+    ASSERT_EQ(d.picture->width(), together->picture->width());
+    ASSERT_EQ(d.picture->height(), together->picture->height());
+    int wrong = 0;
+    for (int y = 0; y < d.picture->height(); ++y)
+        for (int x = 0; x < d.picture->width(); ++x) wrong += d.picture->pixel(x, y)[0] != *together->picture->pixel(x, y);
+    EXPECT_EQ(wrong, 0) << "the two runs together differ from the whole job";
 }
 
 }  // namespace

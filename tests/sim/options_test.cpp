@@ -23,6 +23,7 @@ TEST(SimCommandLine, DefaultsDescribeAModelOneMachineOnTheStandardPort) {
     EXPECT_EQ(r.options.window, 4);
     EXPECT_TRUE(r.options.outDir.empty());
     EXPECT_FALSE(r.options.otaFail);
+    EXPECT_FALSE(r.options.stopAfter.has_value());
 }
 
 TEST(SimCommandLine, ReadsEveryOptionInBothSpellings) {
@@ -31,7 +32,8 @@ TEST(SimCommandLine, ReadsEveryOptionInBothSpellings) {
                                            "--access-code", "4821", "--access-key", "0x1234", "--battery", "33", "--power", "0",
                                            "--temperature", "36.6", "--signal", "77", "--net", "10", "--loss",
                                            "12.5", "--dup=3", "--delay", "40", "--seed", "99", "--restart-ms",
-                                           "800", "--verbose", "--window", "1", "--out=results", "--ota-fail"});
+                                           "800", "--verbose", "--window", "1", "--out=results", "--ota-fail",
+                                           "--stop-after", "1234"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.port, 40001);
@@ -58,6 +60,7 @@ TEST(SimCommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.window, 1);
     EXPECT_EQ(o.outDir, "results");
     EXPECT_TRUE(o.otaFail);
+    EXPECT_EQ(o.stopAfter, std::optional<std::size_t>(1234));
 }
 
 TEST(SimCommandLine, NoBatteryMeansExternalPowerWithTheBatteryDisconnected) {
@@ -105,6 +108,8 @@ TEST(SimCommandLine, RejectsBadValuesNamingTheOption) {
         {{"--window", "0"}, "--window"},
         {{"--window", "7"}, "--window"},
         {{"--out", ""}, "--out"},
+        {{"--stop-after", "-1"}, "--stop-after"},
+        {{"--stop-after", "half"}, "--stop-after"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"3333"}, "unknown option 3333"},
     };

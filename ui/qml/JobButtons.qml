@@ -1,7 +1,8 @@
 import QtQuick
 
 // The ways to start a job: online, offline (memory or cache), to the SD
-// card, and the SD card's own file engraved or frame-previewed.
+// card, and the SD card's own file engraved or frame-previewed; and, after a
+// job ended early, its continuation online or offline.
 Column {
     id: jobs
     readonly property bool cn: W.language === 1
@@ -54,6 +55,28 @@ Column {
             objectName: "previewsdbtn:" + jobs.tag
             icon: "preview"
             label: jobs.cn ? "预览SD" : "Preview SD"
+        }
+    }
+    Row {
+        readonly property QtObject oj: W.get("continueoj")
+        width: parent.width
+        spacing: 6
+        visible: oj.exists && oj.visible
+        CoreButton {
+            width: (parent.width - 6) / 2
+            widgetName: "continuebtn"
+            objectName: "continuebtn:" + jobs.tag
+            icon: "start"
+            label: jobs.cn ? "继续雕刻" : "Continue engraving"
+            implicitHeight: 44
+        }
+        CoreButton {
+            width: (parent.width - 6) / 2
+            widgetName: "lxcontinuebtn"
+            objectName: "lxcontinuebtn:" + jobs.tag
+            icon: "offline"
+            label: jobs.cn ? "继续雕刻" : "Continue engraving"
+            implicitHeight: 44
         }
     }
 }
