@@ -5,6 +5,7 @@
 
 #include "driver/app_driver.h"
 #include "driver/command_line.h"
+#include "platform/qt_ble_central.h"
 
 int main(int argc, char** argv) {
     // Help needs no display, so it is answered before Qt looks for one.
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The Bluetooth LE central outlives the driver that hands it to the core.
+    orvex::QtBleCentral bleCentral;
     orvex::DriverOptions options;
+    options.ble = &bleCentral;
     options.prefsPath = cl.prefsPath;
     options.probes = cl.probes;
     orvex::AppDriver driver(options);
