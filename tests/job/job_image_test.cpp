@@ -57,7 +57,12 @@ void expectimagematches(const JobImage& img, const PointList& list) {
 PointList noise(std::size_t n, std::uint32_t seed) {
     std::mt19937 rng(seed);
     PointList l;
-    for (std::size_t i = 0; i < n; ++i) l.push(std::int32_t(rng() & 0xFFFF), std::int32_t(rng() & 0xFFFF), std::uint8_t(rng()));
+    for (std::size_t i = 0; i < n; ++i) {
+        // One draw a statement: argument order differs between compilers.
+        const auto x = std::int32_t(rng() & 0xFFFF);
+        const auto y = std::int32_t(rng() & 0xFFFF);
+        l.push(x, y, std::uint8_t(rng()));
+    }
     return l;
 }
 
@@ -127,8 +132,10 @@ PointList blockcodingto(std::size_t target) {
         PointList l;
         for (int i = 0; i < 2 * defaulpoint; ++i) {
             const bool wild = i < k;
-            l.push(wild ? std::int32_t(rng() & 0xFFFF) : i % 1000, i / 1000,
-                   std::uint8_t(wild || i < k + e ? 4 + rng() % 61 : 64));
+            // One draw a statement: argument order differs between compilers.
+            const auto type = std::uint8_t(wild || i < k + e ? 4 + rng() % 61 : 64);
+            const std::int32_t x = wild ? std::int32_t(rng() & 0xFFFF) : i % 1000;
+            l.push(x, i / 1000, type);
         }
         return l;
     };
