@@ -3,7 +3,6 @@
 // end and the command line must report what the machine really did.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,115 +18,45 @@
 #include "protocol/bytes.h"
 #include "protocol/o.h"
 #include "sim/options.h"
+#include "support/cli_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-const std::string kBin = ORVEX_BINARY_DIR;
+using orvex::testing::slurp;
+using orvex::testing::waitExit;
 constexpr std::uint32_t kLoopback = 0x7F000001;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Starts a program with its output in files, or its standard error in the
-// pipe `errPipe` when that is given.
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, int errPipe = -1) {
-    const pid_t p = ::fork();
-    if (p != 0) return p;
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = errPipe >= 0 ? errPipe : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    ::dup2(in, 0);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
-
-int waitExit(pid_t p) {
-    int st = 0;
-    if (p > 0 && ::waitpid(p, &st, 0) == p && WIFEXITED(st)) return WEXITSTATUS(st);
-    return -1;
-}
 
 class CliBeside : public ::testing::Test {
 protected:
     fs::path dir;
-    pid_t sim = -1;
-    int simLog = -1;  // the simulator's standard error
-    std::string logText;
-    std::uint16_t port = 0;
-    const std::string cli = kBin + "/cli/orvex-cli";
-    const std::string simBin = kBin + "/sim/orvex-sim";
+    orvex::testing::SimProcess sim;
 
     void SetUp() override {
-        if (!fs::exists(cli) || !fs::exists(simBin)) GTEST_SKIP() << "build orvex-cli and orvex-sim first";
+        if (!fs::exists(orvex::testing::cliProgram()) || !fs::exists(orvex::testing::simProgram()))
+            GTEST_SKIP() << "build orvex-cli and orvex-sim first";
         dir = fs::temp_directory_path() / ("orvex-cli-beside-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        orvex::PosixUdpSocket probe;
-        ASSERT_TRUE(probe.bind({kLoopback, 0}));
-        port = probe.localEndpoint().port;
-        probe.close();
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        sim = spawn({simBin, "--bind", "127.0.0.1", "--port", std::to_string(port), "--out", (dir / "out").string()},
-                    dir / "sim.out", {}, fds[1]);
-        ::close(fds[1]);
-        simLog = fds[0];
-        ASSERT_GT(sim, 0);
+        ASSERT_TRUE(sim.start({"--out", (dir / "out").string()}, dir / "sim.out")) << sim.log();
     }
     void TearDown() override {
         for (pid_t p : others) ::kill(p, SIGTERM);
         for (pid_t p : others) waitExit(p);
-        if (sim > 0) {
-            ::kill(sim, SIGTERM);
-            waitExit(sim);
-        }
-        if (simLog >= 0) ::close(simLog);
+        sim.stop();
         if (!dir.empty()) fs::remove_all(dir);
     }
     std::vector<pid_t> others;
 
-    pid_t startCli(const std::string& name, std::vector<std::string> args) {
-        args.insert(args.begin(), cli);
-        for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port)}) args.push_back(a);
-        const pid_t p = spawn(args, dir / (name + ".out"), dir / (name + ".err"));
+    pid_t startCli(const std::string& name, const std::vector<std::string>& args) {
+        const pid_t p = orvex::testing::spawn(orvex::testing::cliCommand(args, sim.port()), dir / (name + ".out"),
+                                              dir / (name + ".err"));
         others.push_back(p);
         return p;
     }
     int finish(pid_t p) {
         std::erase(others, p);
         return waitExit(p);
-    }
-    // Reads the simulator's log until a line contains `what` (waiting on the
-    // pipe, at most `ms`); the rest of that line.
-    std::string awaitLog(const std::string& what, int ms) {
-        for (int waited = 0; waited < ms;) {
-            if (auto at = logText.find(what); at != std::string::npos) {
-                const auto from = at + what.size();
-                return logText.substr(from, logText.find('\n', from) - from);
-            }
-            pollfd p{simLog, POLLIN, 0};
-            const int r = ::poll(&p, 1, 100);
-            if (r <= 0) {
-                waited += 100;
-                continue;
-            }
-            char buf[4096];
-            const ssize_t n = ::read(simLog, buf, sizeof buf);
-            if (n <= 0) break;
-            logText.append(buf, std::size_t(n));
-        }
-        return {};
     }
     // A picture that takes the machine some seconds online.
     std::string picture(int w, int h) {
@@ -154,7 +82,7 @@ protected:
 TEST_F(CliBeside, AStatusClientBesideAnOnlineJobLeavesItRunningToCompletion) {
     const pid_t engrave = startCli("engrave", {"engrave", picture(60, 40), "--time", "3", "--mode", "online",
                                                "--seconds", "60"});
-    ASSERT_FALSE(awaitLog("working for the application at ", 20000).empty()) << logText;
+    ASSERT_FALSE(sim.awaitLog("working for the application at ", 20000).empty()) << sim.log();
     const pid_t status = startCli("status", {"status", "--seconds", "4"});
     EXPECT_EQ(finish(status), 0) << slurp(dir / "status.err");
     const std::string seen = slurp(dir / "status.out");
@@ -169,8 +97,8 @@ TEST_F(CliBeside, AStatusClientBesideAnOnlineJobLeavesItRunningToCompletion) {
 TEST_F(CliBeside, AForgerCopyingTheMachinesIdCannotEndPowerOffOrRedirectTheJob) {
     const pid_t engrave = startCli("engrave", {"engrave", picture(60, 40), "--time", "3", "--mode", "online",
                                                "--seconds", "60"});
-    const std::string owner = awaitLog("working for the application at ", 20000);
-    ASSERT_FALSE(owner.empty()) << logText;
+    const std::string owner = sim.awaitLog("working for the application at ", 20000);
+    ASSERT_FALSE(owner.empty()) << sim.log();
     orvex::Endpoint app;
     ASSERT_TRUE(orvex::parseEndpoint(owner, 0, app)) << owner;
     ASSERT_TRUE(running(engrave));

@@ -3,148 +3,52 @@
 // the simulator's result.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/posix/png_jpeg_codec.h"
-#include "platform/posix/posix_udp.h"
+#include "support/cli_process.h"
 #include "support/damaged_pictures.h"
 #include "sim/result_union.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kBin = ORVEX_BINARY_DIR;
-
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    const pid_t p = ::fork();
-    if (p != 0) return p;
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    ::dup2(in, 0);
-    std::vector<char*> argv;
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
+using orvex::testing::Ran;
+using orvex::testing::slurp;
 
 class CliJobs : public ::testing::Test {
 protected:
     fs::path dir;
-    pid_t sim = -1;
+    orvex::testing::SimProcess sim;
     std::uint16_t port = 0;
-    const std::string cli = kBin + "/cli/orvex-cli";
-    const std::string simBin = kBin + "/sim/orvex-sim";
 
     void SetUp() override {
-        if (!fs::exists(cli) || !fs::exists(simBin)) GTEST_SKIP() << "build orvex-cli and orvex-sim first";
+        if (!fs::exists(orvex::testing::cliProgram()) || !fs::exists(orvex::testing::simProgram()))
+            GTEST_SKIP() << "build orvex-cli and orvex-sim first";
         dir = fs::temp_directory_path() / ("orvex-cli-jobs-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         // A port on loopback where nothing listens, for the runs without a
         // simulator; a simulator picks its own.
-        orvex::PosixUdpSocket probe;
-        ASSERT_TRUE(probe.bind({0x7F000001, 0}));
-        port = probe.localEndpoint().port;
-        probe.close();
+        port = orvex::testing::unusedLoopbackPort();
+        ASSERT_NE(port, 0);
     }
     void TearDown() override {
-        if (sim > 0) {
-            ::kill(sim, SIGTERM);
-            int st = 0;
-            ::waitpid(sim, &st, 0);
-        }
-        if (simLog.joinable()) simLog.join();
+        sim.stop();
         if (!dir.empty()) fs::remove_all(dir);
     }
-    void stopSim() {
-        if (sim <= 0) return;
-        ::kill(sim, SIGTERM);
-        int st = 0;
-        ::waitpid(sim, &st, 0);
-        sim = -1;
-        if (simLog.joinable()) simLog.join();
-    }
-    // Starts the simulator on a port the system gives it and learns the
-    // port from its first log line, so no other run can take it meanwhile.
+    void stopSim() { sim.stop(); }
     void startSim(std::vector<std::string> extra = {}, const std::string& out = "out") {
-        std::vector<std::string> args{simBin, "--bind", "127.0.0.1", "--port", "0", "--out", (dir / out).string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        int log[2];
-        ASSERT_EQ(::pipe(log), 0);
-        sim = ::fork();
-        if (sim == 0) {
-            const int o = ::open((dir / "sim.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int in = ::open("/dev/null", O_RDONLY);
-            ::dup2(o, 1);
-            ::dup2(log[1], 2);
-            ::dup2(in, 0);
-            ::close(log[0]);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(log[1]);
-        ASSERT_GT(sim, 0);
-        // Blocks until the simulator has said where it listens (or ended).
-        const std::string mark = "listening on 127.0.0.1:";
-        std::string seen;
-        for (char c = 0; seen.find(mark) == std::string::npos || seen.back() != '\n';) {
-            if (::read(log[0], &c, 1) != 1) break;
-            seen += c;
-        }
-        const std::size_t at = seen.find(mark);
-        ASSERT_NE(at, std::string::npos) << "the simulator did not start: " << seen;
-        port = std::uint16_t(std::stoi(seen.substr(at + mark.size())));
-        // The rest of its log is read away, so that it never waits on the pipe.
-        simLog = std::thread([fd = log[0], path = dir / "sim.err"] {
-            std::ofstream out(path, std::ios::binary);
-            char buf[4096];
-            ssize_t n = 0;
-            while ((n = ::read(fd, buf, sizeof buf)) > 0) out.write(buf, n);
-            ::close(fd);
-        });
+        extra.insert(extra.begin(), {"--out", (dir / out).string()});
+        ASSERT_TRUE(sim.start(extra, dir / "sim.out")) << "the simulator did not start: " << sim.log();
+        port = sim.port();
     }
-    std::thread simLog;
-    Ran runCli(std::vector<std::string> args, int seconds = 60) {
-        args.insert(args.begin(), cli);
-        for (std::string a : {std::string("--machine"), "127.0.0.1:" + std::to_string(port), std::string("--seconds"),
-                              std::to_string(seconds)})
-            args.push_back(a);
-        const pid_t p = spawn(args, dir / "cli.out", dir / "cli.err");
-        Ran r;
-        int st = 0;
-        if (p > 0 && ::waitpid(p, &st, 0) == p && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-        r.out = slurp(dir / "cli.out");
-        r.err = slurp(dir / "cli.err");
-        return r;
+    Ran runCli(const std::vector<std::string>& args, int seconds = 60) {
+        return orvex::testing::runCli(dir, args, port, seconds);
     }
     std::string picture() {
         orvex::Picture pic(40, 24, orvex::PixelLayout::RGBA32);
@@ -312,17 +216,10 @@ TEST_F(CliJobs, AJobCutByTheMachineTurningOffIsContinuedAfterTheSimulatorIsResta
     startSim({}, "whole");
     EXPECT_EQ(runCli({"engrave", file, "--time", "3", "--mode", "online", "--absolute", "--prefs", prefs}).status, 0);
 
-    const Ran combined = [&] {
-        const pid_t p = spawn({kBin + "/sim/orvex-sim-union", (dir / "union.png").string(),
-                               (dir / "run1" / "job-0001.json").string(), (dir / "run2" / "job-0001.json").string()},
-                              dir / "union.out", dir / "union.err");
-        Ran r;
-        int st = 0;
-        if (p > 0 && ::waitpid(p, &st, 0) == p && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-        r.out = slurp(dir / "union.out");
-        r.err = slurp(dir / "union.err");
-        return r;
-    }();
+    const Ran combined = orvex::testing::runToEnd(
+        {orvex::testing::builtProgram("sim/orvex-sim-union"), (dir / "union.png").string(),
+         (dir / "run1" / "job-0001.json").string(), (dir / "run2" / "job-0001.json").string()},
+        dir / "union.out", dir / "union.err");
     ASSERT_EQ(combined.status, 0) << combined.err;
     std::string error;
     const auto together = orvex::sim::readResultPicture((dir / "whole" / "job-0001.json").string(), error);
