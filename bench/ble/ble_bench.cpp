@@ -7,17 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/app.h"
-#include "bench/plain_output.h"
+#include "bench/download_scaffold.h"
 #include "platform/fakes/fake_ble_central.h"
-#include "platform/fakes/recording_device.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
 #include "sim/ble_machine.h"
 
 namespace orvex {
@@ -41,16 +36,8 @@ public:
         o.window = sim::maxWindow;
         machine_ = std::make_unique<sim::BleSimMachine>(o, kAddr);
         central_.addPeripheral(*machine_);
-        prefs_.setInt("language", 2);
-        prefs_.setInt("autoconnect", 2);
-        prefs_.setInt("mrnet", 2);
-        Services s;
-        s.prefs = &prefs_;
-        s.random = &random_;
-        s.vibrator = &vibrator_;
-        s.sound = &sound_;
-        s.screen = &screen_;
-        s.lifecycle = &lifecycle_;
+        devices_.prefs.setInt("mrnet", 2);
+        Services s = devices_.services();
         s.ble = &central_;
         app_ = std::make_unique<App>(s);
         app_->start();
@@ -81,30 +68,11 @@ public:
 
 private:
     FakeBleCentral central_{5};
-    MemoryPrefs prefs_;
-    SeededRandom random_{11};
-    RecordingVibrator vibrator_;
-    RecordingSound sound_;
-    RecordingScreen screen_;
-    RecordingLifecycle lifecycle_;
+    bench::AppDevices devices_;
     std::unique_ptr<sim::BleSimMachine> machine_;
     std::unique_ptr<App> app_;
     long frame_ = 0;
 };
-
-void composeJob(App& app) {
-    F& f = app.f;
-    auto item = std::make_unique<tp>(false);
-    item->xstexture = makePicture(16, 16, PixelLayout::RGBA32);
-    f.listtp.push_back(std::move(item));
-    std::mt19937 rng(3);
-    f.list.clear();
-    for (std::size_t i = 0; i < kPoints; ++i)
-        f.list.push(std::int32_t(rng() & 0xFFFF), std::int32_t(rng() & 0xFFFF), std::uint8_t(4 + rng() % 61));
-    f.listisok = true;
-    f.dktimenum.setValueWithoutNotify("3");
-    f.dklaserAnum.setValueWithoutNotify("100");
-}
 
 void BM_ble_download(benchmark::State& st) {
     for (auto _ : st) {
@@ -114,7 +82,7 @@ void BM_ble_download(benchmark::State& st) {
             return;
         }
         App& app = rig.app();
-        composeJob(app);
+        bench::composeRandomJob(app, kPoints);
         app.f.intlxdk(o::mode_dsd_dk);
         const std::size_t total = std::size_t(app.f.image.allsmalllength4k);
         const auto& c = rig.machine().counters();
@@ -141,29 +109,13 @@ void BM_ble_download(benchmark::State& st) {
 
 BENCHMARK(BM_ble_download)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Recorder : public orvex::bench::PlainConsoleReporter {
-public:
-    std::map<std::string, double> values;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            for (const char* k : {"vs_link", "vs_chunks"})
-                if (auto it = r.counters.find(k); it != r.counters.end()) values[k] = it->second.value;
-        }
-        PlainConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 }  // namespace orvex
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    orvex::Recorder rec;
-    benchmark::RunSpecifiedBenchmarks(&rec);
-    benchmark::Shutdown();
-    if (rec.values.count("vs_chunks"))
-        std::printf("RATIO ble_download_vs_chunk_limit %.3f\n", rec.values["vs_chunks"]);
-    if (rec.values.count("vs_link")) std::printf("RATIO ble_download_vs_link_limit %.3f\n", rec.values["vs_link"]);
+    orvex::bench::CounterRecorder rec{"vs_link", "vs_chunks"};
+    orvex::bench::runBenchmarks(argc, argv, rec);
+    if (rec.has("vs_chunks")) std::printf("RATIO ble_download_vs_chunk_limit %.3f\n", rec.value("vs_chunks"));
+    if (rec.has("vs_link")) std::printf("RATIO ble_download_vs_link_limit %.3f\n", rec.value("vs_link"));
     return 0;
 }

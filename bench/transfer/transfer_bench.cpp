@@ -9,18 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/app.h"
-#include "bench/plain_output.h"
+#include "bench/download_scaffold.h"
 #include "platform/fakes/fake_network.h"
-#include "platform/fakes/recording_device.h"
 #include "platform/posix/posix_udp.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
 #include "sim/sim_machine.h"
 
 namespace orvex {
@@ -47,18 +42,10 @@ public:
         o.window = 1;  // one chunk in flight at a time
         machine_ = std::make_unique<sim::SimMachine>(o, sockets_);
         ok_ = machine_->open();
-        prefs_.setInt("language", 2);
-        prefs_.setInt("autoconnect", 2);
-        prefs_.setString("probeaddrs", "127.0.0.1:" + std::to_string(machine_->localEndpoint().port));
-        Services s;
-        s.prefs = &prefs_;
+        devices_.prefs.setString("probeaddrs", "127.0.0.1:" + std::to_string(machine_->localEndpoint().port));
+        Services s = devices_.services();
         s.udp = &sockets_;
         s.net = &interfaces_;
-        s.random = &random_;
-        s.vibrator = &vibrator_;
-        s.sound = &sound_;
-        s.screen = &screen_;
-        s.lifecycle = &lifecycle_;
         app_ = std::make_unique<App>(s);
         app_->start();
         ok_ = ok_ && app_->u.socket();
@@ -113,31 +100,10 @@ private:
     bool ok_ = false;
     PosixUdpFactory sockets_;
     FakeNetInterfaces interfaces_;
-    MemoryPrefs prefs_;
-    SeededRandom random_{11};
-    RecordingVibrator vibrator_;
-    RecordingSound sound_;
-    RecordingScreen screen_;
-    RecordingLifecycle lifecycle_;
+    bench::AppDevices devices_;
     std::unique_ptr<sim::SimMachine> machine_;
     std::unique_ptr<App> app_;
 };
-
-// A work area whose point list is random (so its image does not shrink),
-// ready to be sent without a rebuild.
-void composeJob(App& app) {
-    F& f = app.f;
-    auto item = std::make_unique<tp>(false);
-    item->xstexture = makePicture(16, 16, PixelLayout::RGBA32);
-    f.listtp.push_back(std::move(item));
-    std::mt19937 rng(3);
-    f.list.clear();
-    for (std::size_t i = 0; i < kPoints; ++i)
-        f.list.push(std::int32_t(rng() & 0xFFFF), std::int32_t(rng() & 0xFFFF), std::uint8_t(4 + rng() % 61));
-    f.listisok = true;
-    f.dktimenum.setValueWithoutNotify("3");
-    f.dklaserAnum.setValueWithoutNotify("100");
-}
 
 void BM_download(benchmark::State& st) {
     const bool readiness = st.range(0) == 1;
@@ -148,7 +114,7 @@ void BM_download(benchmark::State& st) {
             return;
         }
         App& app = rig.app();
-        composeJob(app);
+        bench::composeRandomJob(app, kPoints);
         // Every chunk the application serves, timed from the first.
         std::size_t served = 0;
         clock::time_point first{}, last{};
@@ -184,28 +150,13 @@ void BM_download(benchmark::State& st) {
 
 BENCHMARK(BM_download)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Recorder : public orvex::bench::PlainConsoleReporter {
-public:
-    std::map<std::string, double> rate;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const auto it = r.counters.find("KB_per_s");
-            if (it != r.counters.end()) rate[r.run_name.args] = it->second.value;
-        }
-        PlainConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 }  // namespace orvex
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    orvex::Recorder rec;
-    benchmark::RunSpecifiedBenchmarks(&rec);
-    benchmark::Shutdown();
-    if (rec.rate.count("1") && rec.rate.count("0") && rec.rate["0"] > 0)
-        std::printf("RATIO download_readiness_vs_drain %.1f\n", rec.rate["1"] / rec.rate["0"]);
+    orvex::bench::CounterRecorder rec{"KB_per_s"};
+    orvex::bench::runBenchmarks(argc, argv, rec);
+    if (rec.has("KB_per_s", "1") && rec.has("KB_per_s", "0") && rec.value("KB_per_s", "0") > 0)
+        std::printf("RATIO download_readiness_vs_drain %.1f\n", rec.value("KB_per_s", "1") / rec.value("KB_per_s", "0"));
     return 0;
 }
