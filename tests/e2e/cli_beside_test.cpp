@@ -28,23 +28,17 @@ using orvex::testing::slurp;
 using orvex::testing::waitExit;
 constexpr std::uint32_t kLoopback = 0x7F000001;
 
-class CliBeside : public ::testing::Test {
+class CliBeside : public orvex::testing::CliTest {
 protected:
-    fs::path dir;
-    orvex::testing::SimProcess sim;
-
     void SetUp() override {
-        if (!fs::exists(orvex::testing::cliProgram()) || !fs::exists(orvex::testing::simProgram()))
-            GTEST_SKIP() << "build orvex-cli and orvex-sim first";
-        dir = fs::temp_directory_path() / ("orvex-cli-beside-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        CliTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(sim.start({"--out", (dir / "out").string()}, dir / "sim.out")) << sim.log();
     }
     void TearDown() override {
         for (pid_t p : others) ::kill(p, SIGTERM);
         for (pid_t p : others) waitExit(p);
-        sim.stop();
-        if (!dir.empty()) fs::remove_all(dir);
+        CliTest::TearDown();
     }
     std::vector<pid_t> others;
 

@@ -2,8 +2,6 @@
 // loopback: what the CLI prints and what the simulated machine did.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,21 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 using orvex::testing::Ran;
 
-class CliCommand : public ::testing::Test {
+class CliCommand : public orvex::testing::CliTest {
 protected:
-    fs::path dir;
-    orvex::testing::SimProcess sim;
-
     void SetUp() override {
-        if (!fs::exists(orvex::testing::cliProgram()) || !fs::exists(orvex::testing::simProgram()))
-            GTEST_SKIP() << "build orvex-cli and orvex-sim first";
-        dir = fs::temp_directory_path() / ("orvex-cli-command-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        CliTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(sim.start({"--out", (dir / "out").string()}, dir / "sim.out")) << sim.log();
-    }
-    void TearDown() override {
-        sim.stop();
-        if (!dir.empty()) fs::remove_all(dir);
     }
     Ran run(std::vector<std::string> words) {
         words.insert(words.begin(), "command");

@@ -3,8 +3,6 @@
 // the simulator's result.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,25 +19,17 @@ namespace fs = std::filesystem;
 using orvex::testing::Ran;
 using orvex::testing::slurp;
 
-class CliJobs : public ::testing::Test {
+class CliJobs : public orvex::testing::CliTest {
 protected:
-    fs::path dir;
-    orvex::testing::SimProcess sim;
     std::uint16_t port = 0;
 
     void SetUp() override {
-        if (!fs::exists(orvex::testing::cliProgram()) || !fs::exists(orvex::testing::simProgram()))
-            GTEST_SKIP() << "build orvex-cli and orvex-sim first";
-        dir = fs::temp_directory_path() / ("orvex-cli-jobs-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        CliTest::SetUp();
+        if (IsSkipped()) return;
         // A port on loopback where nothing listens, for the runs without a
         // simulator; a simulator picks its own.
         port = orvex::testing::unusedLoopbackPort();
         ASSERT_NE(port, 0);
-    }
-    void TearDown() override {
-        sim.stop();
-        if (!dir.empty()) fs::remove_all(dir);
     }
     void stopSim() { sim.stop(); }
     void startSim(std::vector<std::string> extra = {}, const std::string& out = "out") {

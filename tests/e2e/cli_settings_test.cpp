@@ -3,8 +3,6 @@
 // change, a bad field is named and nothing is sent.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,22 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 using orvex::testing::Ran;
 
-class CliSettings : public ::testing::Test {
+class CliSettings : public orvex::testing::CliTest {
 protected:
-    fs::path dir;
-    orvex::testing::SimProcess sim;
-
     void SetUp() override {
-        if (!fs::exists(orvex::testing::cliProgram()) || !fs::exists(orvex::testing::simProgram()))
-            GTEST_SKIP() << "build orvex-cli and orvex-sim first";
-        dir = fs::temp_directory_path() / ("orvex-cli-settings-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        CliTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(sim.start({"--access-code", "2468"}, dir / "sim.out")) << sim.log();
-    }
-    void TearDown() override {
-        sim.stop();
-        if (!dir.empty()) fs::remove_all(dir);
     }
     Ran run(std::vector<std::string> args) {
         args.push_back("--code");

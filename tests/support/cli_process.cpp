@@ -187,4 +187,17 @@ std::string SimProcess::awaitLog(const std::string& what, int ms) {
     }
 }
 
+void CliTest::SetUp() {
+    if (!fs::exists(cliProgram()) || !fs::exists(simProgram())) GTEST_SKIP() << "build orvex-cli and orvex-sim first";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("orvex-cli-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+    fs::create_directories(dir);
+}
+
+void CliTest::TearDown() {
+    sim.stop();
+    if (!dir.empty()) fs::remove_all(dir);
+}
+
 }  // namespace orvex::testing

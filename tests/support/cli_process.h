@@ -3,6 +3,8 @@
 // output in files, the simulator on loopback at a port the system gives it.
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +83,18 @@ private:
     std::condition_variable grew_;
     std::string text_;
     std::thread reader_;
+};
+
+// A test of the command line as a separate process: skipped where the
+// programs are not built, with a folder of its own, named after it, that
+// goes with the simulator when the test ends.
+class CliTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    SimProcess sim;
+
+    void SetUp() override;
+    void TearDown() override;
 };
 
 }  // namespace orvex::testing
