@@ -136,25 +136,15 @@ void udp::receive(const std::uint8_t* data, std::size_t len, const Endpoint& fro
 }
 
 void udp::retrySchedule() {
-    for (auto& s : replylist.slots) {
-        if (!s.pending()) continue;
-        const bool strong = nowonline && nowclient && nowclient->netstate <= 7 && nowclient->xinhao <= 75;
-        switch (stepRetry(s, replytime, replyci, 2, strong)) {
-            case RetryStep::Wait:
-            case RetryStep::Timeout: break;
-            case RetryStep::Resend:
-                app_.f.resendcount += 1;
-                app_.f.showLinkCounters();
-                sendRaw(s.ipport, s.buf.data(), s.len);
-                break;
-            case RetryStep::GiveUp: {
-                const ReplySlot given = s;
-                s.netcount = 0;
-                onGiveUp(given);
-                break;
-            }
-        }
-    }
+    replylist.stepRetries(
+        replytime, replyci, 2,
+        [this] { return nowonline && nowclient && nowclient->netstate <= 7 && nowclient->xinhao <= 75; },
+        [this](const ReplySlot& s) {
+            app_.f.resendcount += 1;
+            app_.f.showLinkCounters();
+            sendRaw(s.ipport, s.buf.data(), s.len);
+        },
+        [this](const ReplySlot& given) { onGiveUp(given); });
 }
 
 void udp::onGiveUp(const ReplySlot& slot) {
@@ -174,8 +164,7 @@ void udp::onGiveUp(const ReplySlot& slot) {
                 setzttext(kNoAnswer, false, 60);
             if (nowclient->online != 0 && nowclient->online != 255) {
                 nowclient->online = 0;
-                if (auto* img = dynamic_cast<Image*>(app_.widgets.find(nowclient->widgetPrefix + "bg")))
-                    img->setTint(Color{255, 240, 240, 255});
+                tintEntry(*nowclient, colorlx);
                 app_.f.failcount += 1;
                 app_.f.showLinkCounters();
             }

@@ -84,24 +84,14 @@ bool ble::sendUdpRequest(const std::uint8_t* d, std::size_t len) {
 }
 
 void ble::retransmit() {
-    for (auto& s : replylist.slots) {
-        if (!s.pending()) continue;
-        switch (stepRetry(s, replytime, replyci, 0, true)) {
-            case RetryStep::Wait:
-            case RetryStep::Timeout: break;
-            case RetryStep::Resend:
-                if (connected && nowclient) writeFrame(s.buf.data(), s.len);
-                app_.f.resendcount += 1;
-                app_.f.showLinkCounters();
-                break;
-            case RetryStep::GiveUp: {
-                const ReplySlot given = s;
-                s.netcount = 0;
-                onGiveUp(given);
-                break;
-            }
-        }
-    }
+    replylist.stepRetries(
+        replytime, replyci, 0, [] { return true; },
+        [this](const ReplySlot& s) {
+            if (connected && nowclient) writeFrame(s.buf.data(), s.len);
+            app_.f.resendcount += 1;
+            app_.f.showLinkCounters();
+        },
+        [this](const ReplySlot& given) { onGiveUp(given); });
 }
 
 void ble::onGiveUp(const ReplySlot& slot) {

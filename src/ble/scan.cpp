@@ -4,6 +4,7 @@
 #include "ble/advertisement.h"
 #include "ble/ble.h"
 #include "job/model_table.h"
+#include "wifi/machine_entry.h"
 #include "wifi/status_format.h"
 
 namespace orvex {
@@ -19,21 +20,9 @@ btclient* ble::findClient(const std::string& addr) const {
     return nullptr;
 }
 
-void ble::tintEntry(const btclient& c, Color color) {
-    if (auto* img = dynamic_cast<Image*>(app_.widgets.find(c.widgetPrefix + "bg"))) img->setTint(color);
-}
+void ble::tintEntry(const btclient& c, Color color) { tintMachineEntry(app_.widgets, c, color); }
 
-void ble::refreshEntry(const btclient& c) {
-    auto& w = app_.widgets;
-    const std::string& p = c.widgetPrefix;
-    w.get<Image>(p + "signal").setSource(bleSignalSprite(c.xinhao));
-    w.get<Label>(p + "name").setText(c.names);
-    const ColoredText bat = batteryText(c.dianliang, c.power, c.batv);
-    auto& battery = w.get<Label>(p + "battery");
-    battery.setText(bat.text);
-    battery.setColor(bat.color);
-    if (const std::string s = powerSprite(c.power); !s.empty()) w.get<Image>(p + "power").setSource(s);
-}
+void ble::refreshEntry(const btclient& c) { showMachineEntry(app_.widgets, c, bleSignalSprite(c.xinhao)); }
 
 void ble::clearList() {
     udp& u = app_.u;
@@ -89,14 +78,7 @@ void ble::onAdvertisement(const std::string& addr, const std::string& name, int 
             app_.u.vibrateIfEnabled();
             selectclient(addr);
         };
-        if (known) {
-            c->color = adv->color;
-            w.get<Image>(p + "model").setSource(modelSprite(c->color));
-        } else {
-            c->model = 0;
-            w.get<Image>(p + "model").setSource(unknownModelSprite);
-            w.get<Label>(p + "name").setText(tr(kUnsupported));
-        }
+        showNewMachineModel(w, *c, known, known ? adv->color : 0, tr(kUnsupported));
         auto entries = u.clientbtnparent.entries();
         entries.push_back(p);
         u.clientbtnparent.setEntries(std::move(entries));

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "ble/ble.h"
+#include "job/job_pieces.h"
 #include "protocol/bytes.h"
 
 namespace orvex {
@@ -24,47 +25,24 @@ std::uint16_t ble::zxdownanswer(std::span<const std::uint8_t> f) {
         replysbuf[0] = o::stop;
         return bleheaderlen;
     }
-    const std::size_t packets = (l.size() + blepacketpoints - 1) / blepacketpoints;
-    const std::size_t p = std::min<std::size_t>(rd16(f.data() + 7), packets - 1);
-    const std::size_t first = p * blepacketpoints;
-    const std::size_t n = std::min(blepacketpoints, l.size() - first);
-    std::uint8_t* a = replysbuf.data();
-    a[0] = o::zxdown;
-    a[4] = f[7];  // the index as asked, even when clamped
-    a[5] = f[8];
-    a[6] = std::uint8_t(n);
-    std::uint8_t* xs = a + 7;
-    std::uint8_t* ys = xs + 2 * n;
-    std::uint8_t* ts = ys + 2 * n;
-    for (std::size_t i = 0; i < n; ++i) {
-        wr16(xs + 2 * i, std::uint32_t(l.listx[first + i]));
-        wr16(ys + 2 * i, std::uint32_t(l.listy[first + i]));
-        ts[i] = l.lists[first + i];
-    }
-    return std::uint16_t(7 + 5 * n);
+    replysbuf[0] = o::zxdown;
+    return std::uint16_t(4 + writePointPacket(l, blepacketpoints, f.data() + 7, replysbuf.data() + 4));
 }
 
 std::uint16_t ble::lxdownanswer(std::span<const std::uint8_t> f) {
     JobImage& im = app_.f.image;
-    const int total = im.allsmalllength4k;
-    if (f.size() < 10 || int(rd24(f.data() + 4)) != total) {
+    if (f.size() < 10 || int(rd24(f.data() + 4)) != im.allsmalllength4k) {
         replysbuf[0] = o::stop;
         return bleheaderlen;
     }
-    const int offset = int(rd24(f.data() + 7));
-    im.smalldownindex = offset;
-    const int c = std::min(blechunkbytes, total - offset);
-    if (c <= 0 || std::size_t(total) > im.allsmallbuf.size()) {
+    const std::size_t n = writeImageChunk(im, blechunkbytes, f.data() + 7, replysbuf.data() + 4);
+    if (n == 0) {
         replysbuf[0] = o::stop;
         return bleheaderlen;
     }
     app_.u.needquickdowmbfb = true;
-    std::uint8_t* a = replysbuf.data();
-    a[0] = o::lxdown;
-    std::memcpy(a + 4, f.data() + 7, 3);
-    wr16(a + 7, std::uint32_t(c));
-    std::memcpy(a + 9, im.allsmallbuf.data() + offset, std::size_t(c));
-    return std::uint16_t(9 + c);
+    replysbuf[0] = o::lxdown;
+    return std::uint16_t(4 + n);
 }
 
 void ble::nextHeaderPiece(std::uint8_t marker) {

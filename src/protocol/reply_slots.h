@@ -64,6 +64,27 @@ public:
     void clearAll() {
         for (auto& s : slots) s.netcount = 0;
     }
+    // One period of the schedule for every pending slot (see stepRetry;
+    // `earlyResend()` is asked afresh for each): `resend(slot)` for one due
+    // again, `giveUp(copy)` for one given up, once its slot is free.
+    template <class EarlyResend, class Resend, class GiveUp>
+    void stepRetries(std::span<const std::uint8_t> replytime, int replyci, int quietTimeouts,
+                     EarlyResend earlyResend, Resend resend, GiveUp giveUp) {
+        for (auto& s : slots) {
+            if (!s.pending()) continue;
+            switch (stepRetry(s, replytime, replyci, quietTimeouts, earlyResend())) {
+                case RetryStep::Wait:
+                case RetryStep::Timeout: break;
+                case RetryStep::Resend: resend(s); break;
+                case RetryStep::GiveUp: {
+                    const ReplySlot given = s;
+                    s.netcount = 0;
+                    giveUp(given);
+                    break;
+                }
+            }
+        }
+    }
     int pendingCount() const {
         int n = 0;
         for (const auto& s : slots) n += s.pending();

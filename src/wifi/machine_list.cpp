@@ -2,6 +2,7 @@
 // fresh by each findreply, and the automatic connection.
 #include "app/app.h"
 #include "app/udp.h"
+#include "wifi/machine_entry.h"
 #include "wifi/machine_status.h"
 #include "job/model_table.h"
 #include "wifi/status_format.h"
@@ -20,21 +21,11 @@ client* udp::findClient(std::uint32_t id) const {
     return nullptr;
 }
 
-void udp::tintEntry(const client& c, Color color) {
-    if (auto* img = dynamic_cast<Image*>(app_.widgets.find(c.widgetPrefix + "bg"))) img->setTint(color);
-}
+void udp::tintEntry(const client& c, Color color) { tintMachineEntry(app_.widgets, c, color); }
 
 void udp::refreshEntry(const client& c) {
-    auto& w = app_.widgets;
-    const std::string& p = c.widgetPrefix;
-    w.get<Image>(p + "signal").setSource(signalSprite(c.xinhao));
-    w.get<Label>(p + "name").setText(c.names);
-    const ColoredText bat = batteryText(c.dianliang, c.power, c.batv);
-    auto& battery = w.get<Label>(p + "battery");
-    battery.setText(bat.text);
-    battery.setColor(bat.color);
-    if (const std::string s = powerSprite(c.power); !s.empty()) w.get<Image>(p + "power").setSource(s);
-    w.get<Image>(p + "model").setSource(modelSprite(c.color));
+    showMachineEntry(app_.widgets, c, signalSprite(c.xinhao));
+    app_.widgets.get<Image>(c.widgetPrefix + "model").setSource(modelSprite(c.color));
 }
 
 void udp::clearClientList() {
@@ -79,14 +70,7 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
             vibrateIfEnabled();
             selectclient(id);
         };
-        if (known) {
-            c->color = d->color;
-            w.get<Image>(p + "model").setSource(modelSprite(c->color));
-        } else {
-            c->model = 0;
-            w.get<Image>(p + "model").setSource(unknownModelSprite);
-            w.get<Label>(p + "name").setText(tr(kUnsupported));
-        }
+        showNewMachineModel(w, *c, known, d->color, tr(kUnsupported));
         auto entries = clientbtnparent.entries();
         entries.push_back(p);
         clientbtnparent.setEntries(std::move(entries));
