@@ -3,10 +3,12 @@
 namespace orvex {
 
 App::App(Services s)
-    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this) {
+    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), jobs(*this), undo(*this), readouts(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    jobs.bind();
+    undo.bind();
     u.bindPreferences();
     u.hooks.workAreaHome = [this] { f.scroll0(); };
 }
@@ -34,6 +36,8 @@ void App::re() { u.re(); }
 void App::tick() {
     u.tick();
     f.tick();
+    jobs.refresh();
+    readouts.refresh();
 }
 
 void App::advance(int ms) {

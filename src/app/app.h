@@ -7,9 +7,12 @@
 
 #include "app/F.h"
 #include "app/frame_routines.h"
+#include "app/job_buttons.h"
 #include "app/msg.h"
+#include "app/readouts.h"
 #include "app/release_check.h"
 #include "app/udp.h"
+#include "app/work_area_undo.h"
 #include "app/zd.h"
 #include "platform/services.h"
 #include "presets/dkcanshu.h"
@@ -57,6 +60,9 @@ public:
     F f;
     ReleaseCheck release;  // the version box and the check for a newer release
     dkcanshu dkcan;        // the material presets panel
+    JobButtons jobs;       // pause or resume, the machine's state, the job-end notice
+    WorkAreaUndo undo;     // undo and redo of the work area
+    Readouts readouts;     // the head's readouts, marked when not live
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

@@ -56,6 +56,7 @@ void F::imgchuli() {
 }
 
 void F::applytone() {
+    WorkAreaUndo::Step step(app_.undo, "tone" + std::to_string(reinterpret_cast<std::uintptr_t>(nowtp)));
     tp* t = nowtp;
     if (!t) return;
     t->ld = sliderValue<std::int16_t>(ldslider);
@@ -71,6 +72,8 @@ void showSliderValue(Label& label, const Slider& slider) { label.setText(formatP
 }  // namespace
 
 void F::ldchange() {
+    // The picture follows a few ticks later; the step is taken then.
+    app_.undo.holdBefore();
     showSliderValue(ldtext, ldslider);
     if (nowtp && !nowtp->isgc)
         needcqtime = 3;
@@ -79,6 +82,8 @@ void F::ldchange() {
 }
 
 void F::dbdchange() {
+    // The picture follows a few ticks later; the step is taken then.
+    app_.undo.holdBefore();
     showSliderValue(dbdtext, dbdslider);
     if (nowtp && !nowtp->isgc)
         needcqtime = 3;
@@ -87,6 +92,8 @@ void F::dbdchange() {
 }
 
 void F::whitechange() {
+    // The picture follows a few ticks later; the step is taken then.
+    app_.undo.holdBefore();
     showSliderValue(whitetext, whiteslider);
     if (nowtp && !nowtp->isgc)
         needcqtime = 3;
@@ -96,6 +103,8 @@ void F::whitechange() {
 
 // which: 0 brightness, 1 contrast, 2 white removal.
 void F::tonebtn(Slider& slider, Label& label, int& last, bool add, int which) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     double v = slider.value();
     if (add) {

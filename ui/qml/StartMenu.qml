@@ -11,7 +11,15 @@ Sheet {
 
     JobButtons { width: parent.width; tag: "start" }
     CoreLabel { widgetName: "speedtext2"; color: Theme.accent }
-    CoreLabel { widgetName: "pointstext"; color: Theme.muted }
+    // The job's point count, named so it is not a bare number.
+    Text {
+        objectName: "pointsCount"
+        readonly property QtObject points: W.get("pointstext")
+        visible: points.exists && points.visible && points.text !== ""
+        text: (menu.cn ? "雕刻点数: " : "Points to engrave: ") + points.text
+        color: Theme.muted
+        font.pixelSize: Theme.smallSize
+    }
 
     CoreButton {
         width: parent.width

@@ -14,12 +14,17 @@ Rectangle {
     readonly property QtObject signal: W.get("nowxinhaopic")
     readonly property QtObject power: W.get("nowdianyapic")
     readonly property QtObject speedPanel: W.get("speedoj")
+    readonly property QtObject headText: W.get("nowheadtext")
+    readonly property QtObject clockCaption: W.get("nowclockcaption")
+    // Last values of a machine that no longer answers are greyed and marked.
+    readonly property bool stale: W.get("readoutsstale").exists && W.get("readoutsstale").visible
     // The progress label's number, for the bar under the head.
     readonly property real fraction: {
         const v = parseFloat(progress.text)
         return isNaN(v) ? 0 : Math.max(0, Math.min(1, v / 100))
     }
-    implicitHeight: head.height + strip.height + (speed.visible ? speed.height : 0)
+    // The speed strip's room is kept while it is empty, so nothing below moves.
+    implicitHeight: head.height + strip.height + speed.height
     color: Theme.surface
 
     Item {
@@ -59,21 +64,36 @@ Rectangle {
             spacing: 1
             Text {
                 objectName: "progressText"
-                text: area.progress.text !== "" ? area.progress.text : "—"
+                // The progress during a job, else what the machine is doing.
+                text: area.headText.exists && area.headText.text !== "" ? area.headText.text
+                      : area.progress.text !== "" ? area.progress.text : "—"
                 color: Theme.ink
                 font.pixelSize: Theme.titleSize - 2
                 font.bold: true
             }
-            Text {
-                objectName: "clockText"
-                text: area.clock.text
-                visible: text !== ""
-                color: Theme.muted
-                font.pixelSize: Theme.smallSize
+            Row {
+                spacing: 4
+                Text {
+                    objectName: "clockCaption"
+                    text: area.clockCaption.exists ? area.clockCaption.text : ""
+                    visible: text !== "" && clockText.visible
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallSize
+                }
+                Text {
+                    id: clockText
+                    objectName: "clockText"
+                    text: area.clock.text
+                    visible: text !== ""
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallSize
+                }
             }
         }
         Column {
+            objectName: "machineReadouts"
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            opacity: area.stale ? 0.45 : 1
             spacing: 5
             Row {
                 anchors.right: parent.right
@@ -125,6 +145,14 @@ Rectangle {
         Row {
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 10
+            Text {
+                objectName: "staleMarker"
+                visible: area.stale
+                text: area.cn ? "⚠ 非实时" : "⚠ Not live"
+                color: Theme.offline
+                font.pixelSize: Theme.smallSize
+                font.bold: true
+            }
             CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true }
             CoreLabel { widgetName: "netstatetext"; color: Theme.muted }
             CoreLabel { widgetName: "versiontext"; color: Theme.muted }
@@ -144,14 +172,22 @@ Rectangle {
     Rectangle {
         id: speed
         objectName: "speedPanel"
+        readonly property bool live: area.speedPanel.exists && area.speedPanel.visible
         anchors { left: parent.left; right: parent.right; top: strip.bottom }
         height: 24
-        visible: area.speedPanel.exists && area.speedPanel.visible
-        color: Theme.accentSoft
+        color: live ? Theme.accentSoft : Theme.surface
         CoreLabel {
             widgetName: "speedtext"
+            visible: speed.live
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
             color: Theme.accent
+        }
+        // The machine's state in words, always in the same place.
+        CoreLabel {
+            widgetName: "jobstatetext"
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            color: speed.live ? Theme.accent : Theme.muted
+            font.bold: true
         }
     }
 }

@@ -173,6 +173,12 @@ Rectangle {
         }
     }
 
+    UndoButtons {
+        objectName: "undoButtons"
+        anchors { left: parent.left; top: parent.top; margins: 6 }
+        z: 10
+    }
+
     component Guide: Rectangle {
         property string widgetName
         property color tone

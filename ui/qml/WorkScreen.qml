@@ -111,9 +111,17 @@ Rectangle {
         height: 44
         spacing: 6
         readonly property real cell: (width - 2 * spacing) / 3
-        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "previewbtn"; icon: "preview"; label: work.cn ? "预览" : "Preview" }
-        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "pausebtn"; icon: "pause"; label: work.cn ? "暂停" : "Pause" }
-        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "stopbtn"; icon: "stop"; label: work.cn ? "停止" : "Stop"; danger: true }
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "previewbtn"; icon: "preview"; label: work.cn ? "预览" : "Preview"; toolTip: work.cn ? "让机器沿外框预览" : "Let the machine trace the job's frame" }
+        // Resume while the machine holds a paused job (the core names it).
+        CoreButton {
+            readonly property QtObject kind: W.get("pausebtnicon")
+            width: jobBar.cell; implicitHeight: 42; widgetName: "pausebtn"
+            icon: kind.text !== "" ? kind.text : "pause"
+            label: w.text !== "" ? w.text : (work.cn ? "暂停" : "Pause")
+            toolTip: icon === "start" ? (work.cn ? "继续暂停的雕刻" : "Resume the paused job")
+                                      : (work.cn ? "暂停雕刻" : "Pause the job")
+        }
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "stopbtn"; icon: "stop"; label: work.cn ? "停止" : "Stop"; danger: true; toolTip: work.cn ? "停止雕刻" : "Stop the job" }
     }
 
     Rectangle {
