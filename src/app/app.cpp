@@ -3,12 +3,14 @@
 namespace orvex {
 
 App::App(Services s)
-    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), jobs(*this), undo(*this), readouts(*this) {
+    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), jobs(*this), undo(*this), readouts(*this), position(*this), keys(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
     jobs.bind();
     undo.bind();
+    position.bind();
+    keys.bind();
     u.bindPreferences();
     u.hooks.workAreaHome = [this] { f.scroll0(); };
 }
@@ -38,6 +40,7 @@ void App::tick() {
     f.tick();
     jobs.refresh();
     readouts.refresh();
+    position.refresh();
 }
 
 void App::advance(int ms) {

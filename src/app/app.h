@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "app/F.h"
+#include "app/desktop_keys.h"
 #include "app/frame_routines.h"
+#include "app/item_place.h"
 #include "app/job_buttons.h"
 #include "app/msg.h"
 #include "app/readouts.h"
@@ -30,6 +32,7 @@ struct ConfirmActions {
     std::function<void(std::uint8_t mode)> startPreparation;  // 1
     std::function<void()> restoreMachineDefaults;              // 3
     std::function<void()> startFirmwareUpdate;                 // 4
+    std::function<void()> leaveWorkScreen;                     // 20 (desktop: leave the work screen)
 };
 
 class App {
@@ -63,6 +66,8 @@ public:
     JobButtons jobs;       // pause or resume, the machine's state, the job-end notice
     WorkAreaUndo undo;     // undo and redo of the work area
     Readouts readouts;     // the head's readouts, marked when not live
+    ItemPlace position; // the selected item's place in millimetres, nudges
+    DesktopKeys keys;      // Esc, leaving the work screen, the nudge buttons
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

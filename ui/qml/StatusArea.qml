@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
 // The work screen's head: the back arrow and the connected machine's state,
 // progress, clock, signal, power, battery and temperature, then a strip of
@@ -44,7 +45,9 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: -4
                 // The core's back button when it has one, else the back key.
-                onClicked: area.backbtn.exists ? area.backbtn.press() : W.requestBack()
+                // On the work screen it asks before a connected machine is left.
+                onClicked: area.backbtn.exists ? area.backbtn.press()
+                         : W.get("leaveworkbtn").exists ? W.get("leaveworkbtn").press() : W.requestBack()
             }
         }
         Picture {
@@ -116,6 +119,7 @@ Rectangle {
                 }
                 CoreLabel {
                     widgetName: "nowdianlianglabel"
+                    toolTip: area.cn ? "电池电量 (或充电时的电池电压)" : "Battery charge (or its voltage while charging)"
                     anchors.verticalCenter: parent.verticalCenter
                     font.pixelSize: Theme.smallSize
                 }
@@ -123,6 +127,7 @@ Rectangle {
             CoreLabel {
                 anchors.right: parent.right
                 widgetName: "nowwendulabel"
+                toolTip: area.cn ? "机器温度" : "Machine temperature"
             }
         }
     }
@@ -153,19 +158,23 @@ Rectangle {
                 font.pixelSize: Theme.smallSize
                 font.bold: true
             }
-            CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true }
-            CoreLabel { widgetName: "netstatetext"; color: Theme.muted }
-            CoreLabel { widgetName: "versiontext"; color: Theme.muted }
-            CoreLabel { widgetName: "inputvtext"; color: Theme.muted }
-            CoreLabel { widgetName: "batvtext"; color: Theme.muted }
+            CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true; toolTip: area.cn ? "连接方式" : "How the machine is connected" }
+            CoreLabel {
+                widgetName: "netstatetext"; color: Theme.muted
+                toolTip: area.cn ? "机器的网络模式: WIFI1/WIFI2 连接路由器 (H 高, L 低功率), AP 机器自己的热点"
+                                 : "The machine's network mode: WIFI1/WIFI2 on a router (H high, L low power), AP its own access point"
+            }
+            CoreLabel { widgetName: "versiontext"; color: Theme.muted; toolTip: area.cn ? "固件版本" : "Firmware version" }
+            CoreLabel { widgetName: "inputvtext"; color: Theme.muted; toolTip: area.cn ? "输入电压" : "Input voltage" }
+            CoreLabel { widgetName: "batvtext"; color: Theme.muted; toolTip: area.cn ? "电池电压" : "Battery voltage" }
         }
         Row {
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 4
             Text { text: "↻"; color: Theme.muted; font.pixelSize: Theme.smallSize }
-            CoreLabel { widgetName: "resendtext"; color: Theme.muted }
+            CoreLabel { widgetName: "resendtext"; color: Theme.muted; toolTip: area.cn ? "重发次数 (本程序)" : "Requests sent again (by this app)" }
             Text { text: "  ✕"; color: Theme.muted; font.pixelSize: Theme.smallSize }
-            CoreLabel { widgetName: "failtext"; color: Theme.muted }
+            CoreLabel { widgetName: "failtext"; color: Theme.muted; toolTip: area.cn ? "放弃的请求 (本程序)" : "Requests given up (by this app)" }
         }
     }
 

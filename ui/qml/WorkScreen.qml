@@ -53,7 +53,8 @@ Rectangle {
             Text {
                 objectName: "itemCount"
                 readonly property QtObject count: W.get("tpcount")
-                visible: count.exists && count.text !== ""
+                // Its line is kept while empty, so the size above stays put.
+                opacity: count.exists && count.text !== "" ? 1 : 0
                 text: (work.cn ? "图片数: " : "Items: ") + count.text
                 color: Theme.muted
                 font.pixelSize: 11
@@ -167,6 +168,12 @@ Rectangle {
     SampleLibrary {
         objectName: "sampleLibrary"
         anchors { left: parent.left; right: parent.right; top: status.bottom; bottom: parent.bottom }
+    }
+
+    WorkKeys {
+        objectName: "workKeys"
+        // Not while a dialog asks something.
+        active: work.visible && !(W.get("msgbox").exists && W.get("msgbox").visible)
     }
 
     component ToolButton: CoreButton {
