@@ -7,6 +7,7 @@
 
 #include "app/F.h"
 #include "app/desktop_keys.h"
+#include "app/frame_handles.h"
 #include "app/frame_routines.h"
 #include "app/item_place.h"
 #include "app/job_buttons.h"
@@ -68,6 +69,7 @@ public:
     Readouts readouts;     // the head's readouts, marked when not live
     ItemPlace position; // the selected item's place in millimetres, nudges
     DesktopKeys keys;      // Esc, leaving the work screen, the nudge buttons
+    FrameHandles handles;  // resize and rotate handles of the selection frame
     ConfirmActions confirm;
     // Step-wise routines resumed by frame() (the job preparations' waits).
     FrameRoutines routines;

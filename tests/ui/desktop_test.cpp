@@ -120,3 +120,55 @@ TEST(Desktop, NothingMovesWhenTheSpeedStripOrAFlagChipAppears) {
 }
 
 }  // namespace
+
+namespace {
+
+void drag(WindowHarness& h, QQuickItem* from, QPoint by) {
+    ASSERT_NE(from, nullptr);
+    const QPoint a = h.centreOf(from);
+    QTest::mousePress(&h.window(), Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= 5; ++i) QTest::mouseMove(&h.window(), a + by * i / 5);
+    QTest::mouseRelease(&h.window(), Qt::LeftButton, Qt::NoModifier, a + by);
+    QCoreApplication::processEvents();
+    h.render();
+}
+
+TEST(Desktop, HandlesResizeASideOrKeepTheProportionsAndTheRotateHandleTurnsAQuarter) {
+    Desk d;
+    ASSERT_TRUE(d.open());
+    tp* t = d.place(300, 300);
+    ASSERT_NE(t, nullptr);
+    const std::string p = t->widgetPrefix;
+    const int w0 = t->width(), h0 = t->height();
+    QQuickItem* content = d.h.item("workAreaContent");
+    const double px = content->width() / d.h.driver->bridge().areaWidth();
+
+    // The right side: wider by about 60 points, as high as before.
+    drag(d.h, d.h.item(("handle3:" + p).c_str()), QPoint(int(60 * px), 0));
+    tp* r = d.app().f.nowtp;
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->width(), w0 + 60, 3);
+    EXPECT_EQ(r->height(), h0);
+    EXPECT_EQ(r->posx, 300) << "the left edge stays";
+
+    // The top-left corner: smaller, keeping the proportions, the bottom-right corner stays.
+    const int w1 = r->width(), right = r->posx + r->width(), bottom = r->posy + r->height();
+    drag(d.h, d.h.item(("handle0:" + r->widgetPrefix).c_str()), QPoint(int(40 * px), int(40 * px)));
+    tp* c = d.app().f.nowtp;
+    EXPECT_NEAR(c->width(), w1 - 40, 3);
+    EXPECT_NEAR(double(c->height()) / c->width(), double(h0) / w1, 0.03);
+    EXPECT_NEAR(c->posx + c->width(), right, 1);
+    EXPECT_NEAR(c->posy + c->height(), bottom, 1);
+
+    d.h.click(("rotateHandle:" + c->widgetPrefix).c_str());
+    EXPECT_EQ(d.app().f.nowtp->rotate, 90);
+    d.h.screenshot(QStringLiteral("desktop-handles.png"));
+
+    // Each handle was one step.
+    for (int i = 0; i < 3; ++i) d.h.click("undobtn");
+    ASSERT_EQ(d.app().f.listtp.size(), 1u);
+    EXPECT_EQ(d.app().f.listtp.front()->width(), w0);
+    EXPECT_EQ(d.app().f.listtp.front()->rotate, 0);
+}
+
+}  // namespace

@@ -198,9 +198,20 @@ Rectangle {
         }
     }
 
+    Rulers {
+        objectName: "rulers"
+        anchors.fill: parent
+        z: 9
+        content: content
+        px: view.px
+        areaW: view.areaW
+        areaH: view.areaH
+        mmPerPoint: W.pointMm()
+    }
+
     UndoButtons {
         objectName: "undoButtons"
-        anchors { left: parent.left; top: parent.top; margins: 6 }
+        anchors { left: parent.left; top: parent.top; margins: 6; leftMargin: 22; topMargin: 22 }
         z: 10
     }
 
