@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace {
 QtMessageHandler previous = nullptr;
@@ -15,10 +17,25 @@ void failOnQmlWarnings(QtMsgType type, const QMessageLogContext& context, const 
         ADD_FAILURE() << "QML: " << text.toStdString();
     if (previous) previous(type, context, text);
 }
+
+// The offscreen platform as a phone-shaped screen unless a test asked for
+// another one, so the first window is the phone layout the tests expect.
+bool phoneScreen(QTemporaryDir& dir) {
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (!asked.isEmpty() && asked != "offscreen") return true;
+    const QString path = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(R"({"screens":[{"name":"phone","x":0,"y":0,"width":480,"height":1000,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir screenDir;
+    if (!phoneScreen(screenDir)) return 2;
     ::testing::InitGoogleTest(&argc, argv);
     previous = qInstallMessageHandler(failOnQmlWarnings);
     QApplication app(argc, argv);

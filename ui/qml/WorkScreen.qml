@@ -8,6 +8,9 @@ Rectangle {
     color: Theme.background
     readonly property bool cn: W.language === 1
     readonly property QtObject zoom: W.get("viewslider")
+    // A wide window: the work area on the left, its menus in a column beside it.
+    readonly property bool twoPane: width >= 900 && width > height * 1.15
+    readonly property real paneWidth: twoPane ? Math.min(width * 0.55, toolbar.y - status.height - viewRow.height - jobBar.height - 40) + 16 : width
 
     StatusArea {
         id: status
@@ -20,8 +23,10 @@ Rectangle {
     WorkArea {
         id: area
         objectName: "workArea"
-        anchors { horizontalCenter: parent.horizontalCenter; top: status.bottom; topMargin: 8 }
-        width: Math.min(parent.width - 16, toolbar.y - status.height - viewRow.height - jobBar.height - 96)
+        anchors { top: status.bottom; topMargin: 8 }
+        x: work.twoPane ? 8 : (parent.width - width) / 2
+        width: work.twoPane ? work.paneWidth - 16
+                            : Math.max(120, Math.min(parent.width - 16, toolbar.y - status.height - viewRow.height - jobBar.height - 40))
         height: width
     }
 
@@ -155,7 +160,7 @@ Rectangle {
     // The menus rise above the toolbar, one at a time.
     Item {
         id: menus
-        anchors { left: parent.left; right: parent.right; bottom: toolbar.top; top: status.bottom; margins: 6 }
+        anchors { left: work.twoPane ? area.right : parent.left; right: parent.right; bottom: toolbar.top; top: status.bottom; margins: 6 }
         OpenMenu { panelName: "openpiccd"; width: parent.width; anchors.bottom: parent.bottom }
         OpenMenu { panelName: "eopenpiccd"; width: parent.width; anchors.bottom: parent.bottom }
         StartMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height }
@@ -167,7 +172,7 @@ Rectangle {
 
     SampleLibrary {
         objectName: "sampleLibrary"
-        anchors { left: parent.left; right: parent.right; top: status.bottom; bottom: parent.bottom }
+        anchors { left: work.twoPane ? area.right : parent.left; right: parent.right; top: status.bottom; bottom: parent.bottom }
     }
 
     WorkKeys {
