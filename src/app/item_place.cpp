@@ -92,8 +92,13 @@ void ItemPlace::typed() {
         return;
     }
     const double mm = app_.f.pointmm;
-    const auto px = millimetres(posxnum.text());
-    const auto py = millimetres(posynum.text());
+    // A field left empty keeps that coordinate.
+    auto field = [mm](const Input& in, int now) -> std::optional<double> {
+        if (in.text().find_first_not_of(' ') == std::string::npos) return now * mm;
+        return millimetres(in.text());
+    };
+    const auto px = field(posxnum, t->posx);
+    const auto py = field(posynum, t->posy);
     if (!px || !py || mm <= 0) {
         app_.u.setzttext(kNotANumber, false, 60);
         show(t);

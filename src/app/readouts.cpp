@@ -1,12 +1,13 @@
 #include "app/readouts.h"
 
+#include <string>
+
 #include "app/app.h"
 #include "protocol/o.h"
 
 namespace orvex {
 
 namespace {
-const Text kEstimate{"预计", "Estimate"};
 const Text kLastJob{"上次雕刻", "Last job"};
 const char* const kDash = "—";
 constexpr Color kGrey{134, 142, 150, 255};
@@ -62,12 +63,13 @@ void Readouts::refresh() {
     }
     const bool job = live && underWay(c->zt);
     showHead();
-    if (job || !live) {
+    const std::string& clock = app_.widgets.get<Label>("nowtimelabel").text();
+    // The work area's estimate carries its own prefix ("ET ", "预计").
+    const bool estimate = clock.rfind("ET ", 0) == 0 || clock.rfind("预计", 0) == 0;
+    if (job || !live || estimate || clock.empty())
         nowclockcaption.setText("");
-    } else {
-        const bool estimate = u.hooks.showsTimeEstimate && u.hooks.showsTimeEstimate();
-        nowclockcaption.setText(u.tr(estimate ? kEstimate : kLastJob));
-    }
+    else
+        nowclockcaption.setText(u.tr(kLastJob));
 }
 
 }  // namespace orvex

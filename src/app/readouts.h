@@ -19,7 +19,7 @@ public:
 
     Panel& readoutsstale;     // shown while the readouts are not live
     Label& nowheadtext;       // progress during a job, else the state in words
-    Label& nowclockcaption;   // what the clock shows: "", "Estimate", "Last job"
+    Label& nowclockcaption;   // "Last job" while the clock shows the last job's time
 
 private:
     App& app_;

@@ -116,7 +116,7 @@ TEST_F(Keys, ATypedPlaceMovesTheItemAndATypoIsRefused) {
         int px, py;
     };
     const Case cases[] = {{"12.5", " 3 ", true, 125, 30}, {"4,5", "3", false, 125, 30}, {"abc", "1", false, 125, 30},
-                          {"0", "0", true, 0, 0}, {"-5", "2", true, 0, 20}};
+                          {"0", "0", true, 0, 0}, {"-5", "2", true, 0, 20}, {"", "7", true, 0, 70}};
     for (const Case& c : cases) {
         clearStatus();
         get<Input>("posxnum").setValue(c.x);

@@ -56,7 +56,9 @@ TEST_F(Readout, AfterAJobTheHeadShowsTheMachinesStateNotTheLastProgress) {
     ASSERT_TRUE(until([&] { return !engine().jobRunning() && app->u.nowclient->zt == zt::ztide; }, 60000));
     go(2000);  // a status report or two after the end
     EXPECT_EQ(text("nowheadtext"), "Idle");
-    EXPECT_FALSE(text("nowclockcaption").empty()) << "the clock says it is an estimate or the last job's time";
+    const std::string clock = text("nowclockcaption") + text("nowtimelabel");
+    EXPECT_TRUE(clock.rfind("Last job", 0) == 0 || clock.rfind("ET ", 0) == 0)
+        << "the clock says it is an estimate or the last job's time: " << clock;
 }
 
 }  // namespace

@@ -211,7 +211,8 @@ Rectangle {
 
     UndoButtons {
         objectName: "undoButtons"
-        anchors { left: parent.left; top: parent.top; margins: 6; leftMargin: 22; topMargin: 22 }
+        // Top right: new items arrive at the top-left corner.
+        anchors { right: parent.right; top: parent.top; rightMargin: 10; topMargin: 22 }
         z: 10
     }
 
