@@ -172,3 +172,32 @@ TEST(Desktop, HandlesResizeASideOrKeepTheProportionsAndTheRotateHandleTurnsAQuar
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Desktop, AtTheSmallestWindowEveryWorkScreenControlIsInside) {
+    Desk d;
+    ASSERT_TRUE(d.open());
+    QQuickWindow& win = d.h.window();
+    win.resize(win.minimumWidth(), win.minimumHeight());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    d.h.render();
+    ASSERT_EQ(win.width(), 320);
+    ASSERT_EQ(win.height(), 480);
+    const QRectF inside(0, 0, win.width(), win.height());
+    auto rect = [&](const char* name) {
+        QQuickItem* i = d.h.item(name);
+        return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+    };
+    for (const char* name : {"pausebtn", "stopbtn", "previewbtn", "openpiccdbtn", "startcdbtn", "mycdbtn", "viewbtn",
+                             "undobtn", "redobtn", "workArea"}) {
+        const QRectF r = rect(name);
+        EXPECT_TRUE(!r.isEmpty() && inside.contains(r))
+            << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    // The job bar does not run into the toolbar.
+    EXPECT_LE(rect("jobBar").bottom(), rect("toolbar").top());
+    d.h.screenshot(QStringLiteral("desktop-smallest.png"));
+}
+
+}  // namespace

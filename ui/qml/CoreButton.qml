@@ -38,8 +38,10 @@ Rectangle {
         visible: !b.stacked
         anchors.centerIn: parent
         spacing: 6
+        // In a narrow button the label keeps its room and the icon goes.
+        readonly property bool roomForIcon: b.label === "" || b.width >= labelText.implicitWidth + 18 + 6 + 16
         Icon {
-            visible: b.icon !== ""
+            visible: b.icon !== "" && row.roomForIcon
             anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 18
@@ -54,6 +56,7 @@ Rectangle {
             font.pixelSize: Theme.bodySize + 3
         }
         Text {
+            id: labelText
             visible: b.label !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: b.label
