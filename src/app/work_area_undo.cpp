@@ -69,6 +69,8 @@ void WorkAreaUndo::redo() {
 
 void WorkAreaUndo::restore(const WorkAreaSnapshot& s) {
     F& f = app_.f;
+    // Commands run on the way (a crop cancelled with its item) are not steps.
+    ++depth_;
     for (auto& t : f.listtp) f.closetp(*t);
     f.listtp.clear();
     f.nowtp = nullptr;
@@ -81,6 +83,7 @@ void WorkAreaUndo::restore(const WorkAreaSnapshot& s) {
     f.upxssetting();
     f.findpo();
     f.tpcount.setText(std::to_string(f.listtp.size()));
+    --depth_;
     showButtons();
 }
 

@@ -154,3 +154,21 @@ TEST_F(Undo, TheMemoryBudgetDropsTheOldestSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Undo, UndoWhileCroppingCancelsTheCropAndKeepsTheWayForward) {
+    tp* t = loadBlock(20, 20);
+    f->selectitem(*t);
+    press("rotatebtn");
+    press("cropbtn");
+    ASSERT_TRUE(f->cropping());
+    undo();
+    EXPECT_FALSE(f->cropping()) << "the cropper no longer points at an item that went away";
+    EXPECT_EQ(f->listtp.front()->rotate, 0);
+    EXPECT_TRUE(get<Button>("redobtn").enabled()) << "cancelling the crop on the way took no step";
+    redo();
+    EXPECT_EQ(f->listtp.front()->rotate, 90);
+}
+
+}  // namespace
