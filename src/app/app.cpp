@@ -3,10 +3,15 @@
 namespace orvex {
 
 App::App(Services s)
-    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), cs(*this), b(*this) {
+    : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), cs(*this), b(*this),
+      jobs(*this), undo(*this), readouts(*this), position(*this), keys(*this), handles(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
+    jobs.bind();
+    undo.bind();
+    position.bind();
+    keys.bind();
     u.bindPreferences();
     // The link reaches the work area through these.
     u.hooks.workAreaHome = [this] { f.scroll0(); };
@@ -66,6 +71,9 @@ void App::tick() {
     f.tick();
     notch->tick();
     resume.tick();
+    jobs.refresh();
+    readouts.refresh();
+    position.refresh();
 }
 
 void App::advance(int ms) {

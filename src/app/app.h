@@ -6,12 +6,18 @@
 #include <memory>
 
 #include "app/F.h"
+#include "app/desktop_keys.h"
+#include "app/frame_handles.h"
 #include "app/frame_routines.h"
+#include "app/item_place.h"
+#include "app/job_buttons.h"
 #include "app/msg.h"
+#include "app/readouts.h"
 #include "app/release_check.h"
 #include "app/screeennotch.h"
 #include "app/sms.h"
 #include "app/udp.h"
+#include "app/work_area_undo.h"
 #include "app/zd.h"
 #include "machine/clientsetting.h"
 #include "ble/ble.h"
@@ -33,6 +39,7 @@ struct ConfirmActions {
     std::function<void()> restoreMachineDefaults;              // 3
     std::function<void()> startFirmwareUpdate;                 // 4
     std::function<void(std::uint8_t mode)> continueJob;        // 6
+    std::function<void()> leaveWorkScreen;                     // 20 (desktop: leave the work screen)
 };
 
 class App {
@@ -66,6 +73,12 @@ public:
     // The machine's settings panel and its data page.
     clientsetting cs;
     ble b;
+    JobButtons jobs;       // pause or resume, the machine's state, the job-end notice
+    WorkAreaUndo undo;     // undo and redo of the work area
+    Readouts readouts;     // the head's readouts, marked when not live
+    ItemPlace position; // the selected item's place in millimetres, nudges
+    DesktopKeys keys;      // Esc, leaving the work screen, the nudge buttons
+    FrameHandles handles;  // resize and rotate handles of the selection frame
     ConfirmActions confirm;
     // How far the jobs got, and their continuation.
     JobResume resume{*this};

@@ -62,6 +62,9 @@ void msg::okbtn() {
             app_.services.prefs->save();
             if (app_.services.lifecycle) app_.services.lifecycle->restart();
             break;
+        case 20:
+            if (app_.confirm.leaveWorkScreen) app_.confirm.leaveWorkScreen();
+            break;
         default: break;
     }
 }

@@ -82,6 +82,8 @@ void F::loadgcodefile(const std::string& path) {
 }
 
 tp* F::loadgcode(std::string_view gstring, bool needup) {
+    WorkAreaUndo::Step step(app_.undo);
+
     const GcodeMachine machine{pointmm, maxhcxmm, maxhcymm, centerpointx, centerpointy, jdzbcheckbox.isOn()};
     GcodeLoadResult r;
     if (!withinMemory([&] { r = loadgcodeitem(gstring, machine); })) {

@@ -69,11 +69,13 @@ private:
     std::size_t previous_;
 };
 
-// Pictures are owned by one holder and released explicitly when replaced.
-using PicturePtr = std::unique_ptr<Picture>;
+// A picture may be held by an item and by the work area's undo steps at
+// once: a pass that changes a picture makes a new one rather than writing
+// into one an item already holds.
+using PicturePtr = std::shared_ptr<Picture>;
 
 inline PicturePtr makePicture(int width, int height, PixelLayout layout) {
-    return std::make_unique<Picture>(width, height, layout);
+    return std::make_shared<Picture>(width, height, layout);
 }
 
 }  // namespace orvex

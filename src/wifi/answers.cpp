@@ -122,6 +122,7 @@ void udp::onAnswerState(std::uint8_t code, const std::uint8_t* data, std::size_t
                 updatatime();
             }
             setzttext(code == o::start ? kStart : code == o::pause ? kPause : kStop, false, 60);
+            if (code == o::stop && state == zt::ztide) app_.jobs.ended(JobEnd::stopped);
             return;
         default: break;
     }
@@ -137,7 +138,10 @@ void udp::onAnswerState(std::uint8_t code, const std::uint8_t* data, std::size_t
     const int previewMode = hooks.previewMode ? hooks.previewMode() : 0;
     if (code == o::intzxdk) {
         if (state == 2) setzttext(kOnlineStarted, false, 60);
-        else if (state == 0) setzttext(kOnlineFailed, true, 60);
+        else if (state == 0) {
+            setzttext(kOnlineFailed, true, 60);
+            app_.jobs.ended(JobEnd::failed);
+        }
     } else if (code == o::intlxdk) {
         if (len < 13) return;
         switch (data[12]) {

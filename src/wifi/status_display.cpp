@@ -18,6 +18,7 @@ void udp::updatazt() {
     if (const std::string s = stateSprite(z); !s.empty()) app_.widgets.get<Image>("nowztpic").setSource(s);
     app_.widgets.get<Panel>("speedoj").setVisible(z == 1 || z == 2 || z == 5);
     if (ismepreview && z != 6) ismepreview = false;
+    app_.jobs.stateShown(z);
 }
 
 void udp::updatabfb() {

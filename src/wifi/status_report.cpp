@@ -56,6 +56,7 @@ void udp::onStateChange(const std::uint8_t* data, std::size_t len) {
             case 5: setzttext(kOnlineDone, false, 60); break;
             default: break;
         }
+        app_.jobs.ended(JobEnd::finished, sc->mode);
         if (app_.widgets.get<Toggle>("dkoversoundcheckbox").isOn() && app_.services.sound)
             app_.services.sound->play("complete");
     }

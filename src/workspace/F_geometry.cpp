@@ -50,6 +50,8 @@ void F::applygeometry(tp& t, const ItemLook& before, bool hint) {
 }
 
 void F::rotatebtn() {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
@@ -59,6 +61,8 @@ void F::rotatebtn() {
 }
 
 void F::flipxbtn() {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
@@ -68,6 +72,8 @@ void F::flipxbtn() {
 }
 
 void F::flipybtn() {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
@@ -77,6 +83,8 @@ void F::flipybtn() {
 }
 
 void F::inverbtn() {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(false);
     if (!t) return;
@@ -86,6 +94,8 @@ void F::inverbtn() {
 }
 
 void F::zoombtn(int lx) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
@@ -106,6 +116,8 @@ SizeLimits limitsOf(const F& f) {
 }  // namespace
 
 void F::endzxzoom(bool needzoomxory) {
+    WorkAreaUndo::Step step(app_.undo);
+
     tp* t = selectedfor(true);
     if (!t) return;
     const auto z = orvex::endzxzoom(*t, limitsOf(*this), needzoomxory, widthnum.text(), heightnum.text());
@@ -121,6 +133,8 @@ void F::endzxzoom(bool needzoomxory) {
 }
 
 void F::zxzoomx1mm(bool add) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
@@ -133,6 +147,8 @@ void F::zxzoomx1mm(bool add) {
 }
 
 void F::zxzoomy1mm(bool add) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = selectedfor(true);
     if (!t) return;
@@ -151,6 +167,8 @@ void F::tszoom() {
 }
 
 void F::caijiankuang(int lx) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = nowtp;
     if (!t) {
@@ -191,6 +209,8 @@ void F::caijiankuang(int lx) {
 }
 
 void F::addkallnumend() {
+    WorkAreaUndo::Step step(app_.undo);
+
     FrameInputs inputs;
     orvex::addkallnumend(inputs, addkallnum.text());
     addkupnum.setValue(inputs.up);

@@ -49,6 +49,8 @@ void F::tsnoselectpic() { shownotice(noselecttext); }
 void F::tsgcode() { shownotice(nogcodefunctiontext); }
 
 tp* F::loadtp(PicturePtr& bit, bool dis, bool needup, bool zdj) {
+    WorkAreaUndo::Step step(app_.undo);
+
     if (!bit) return nullptr;
     ItemResult r;
     if (!withinMemory([&] { r = makeItem(bit, dis); })) {
@@ -184,6 +186,8 @@ void F::closetp(tp& nt) {
 }
 
 void F::deletepic(int lx, bool needup) {
+    WorkAreaUndo::Step step(app_.undo);
+
     if (lx >= 1 && lx <= 3) {
         auto matches = [lx](const tp& t) { return lx == 1 ? !t.isgc : lx == 2 ? t.isgc : t.selected; };
         bool any = false;
@@ -228,6 +232,8 @@ void F::deletbtn(int lx) {
 }
 
 void F::copy() {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* s = nowtp;
     if (!s) {
@@ -293,6 +299,8 @@ void F::copy() {
 }
 
 void F::updowntp(bool isdown) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     tp* t = nowtp;
     if (!t) {
@@ -312,6 +320,8 @@ void F::updowntp(bool isdown) {
 }
 
 void F::centertp(int lx) {
+    WorkAreaUndo::Step step(app_.undo);
+
     if (listtp.empty()) {
         listisok = false;
         findpo();
@@ -442,6 +452,7 @@ void F::dragup(tp& t) {
 }
 
 void F::dragbegin(tp& t, double x, double y) {
+    app_.undo.holdBefore();
     drag_.nowtp = &t;
     drag_.ax = t.posx;
     drag_.ay = -t.posy;
@@ -461,6 +472,8 @@ void F::dragmove(double x, double y) {
 }
 
 void F::dragend() {
+    WorkAreaUndo::Step step(app_.undo);
+
     tp* t = drag_.nowtp;
     if (!t) return;
     // Both coordinates round the same way in the downward convention, so

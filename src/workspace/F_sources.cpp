@@ -209,6 +209,8 @@ void F::crop() {
 }
 
 void F::cropanswer(bool ok) {
+    WorkAreaUndo::Step step(app_.undo);
+
     tp* t = crop_.item;
     if (!t) return;
     PicturePtr shown = std::move(crop_.shown);
@@ -283,6 +285,8 @@ PicturePtr F::hebing() {
 }
 
 void F::hebingbtn() {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     if (gettpcount(listtp, false) < 2) {
         shownotice(fewpicturestext);

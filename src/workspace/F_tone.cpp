@@ -76,6 +76,7 @@ bool F::rederive(tp& t, const ItemLook& before) {
 }
 
 void F::applytone() {
+    WorkAreaUndo::Step step(app_.undo, "tone" + std::to_string(reinterpret_cast<std::uintptr_t>(nowtp)));
     tp* t = nowtp;
     if (!t) return;
     const ItemLook before = lookOf(*t);
@@ -92,6 +93,8 @@ void showSliderValue(Label& label, const Slider& slider) { label.setText(formatP
 }  // namespace
 
 void F::ldchange() {
+    // The picture follows a few ticks later; the step is taken then.
+    app_.undo.holdBefore();
     showSliderValue(ldtext, ldslider);
     if (nowtp && !nowtp->isgc)
         needcqtime = 3;
@@ -100,6 +103,8 @@ void F::ldchange() {
 }
 
 void F::dbdchange() {
+    // The picture follows a few ticks later; the step is taken then.
+    app_.undo.holdBefore();
     showSliderValue(dbdtext, dbdslider);
     if (nowtp && !nowtp->isgc)
         needcqtime = 3;
@@ -108,6 +113,8 @@ void F::dbdchange() {
 }
 
 void F::whitechange() {
+    // The picture follows a few ticks later; the step is taken then.
+    app_.undo.holdBefore();
     showSliderValue(whitetext, whiteslider);
     if (nowtp && !nowtp->isgc)
         needcqtime = 3;
@@ -117,6 +124,8 @@ void F::whitechange() {
 
 // which: 0 brightness, 1 contrast, 2 white removal.
 void F::tonebtn(Slider& slider, Label& label, int& last, bool add, int which) {
+    WorkAreaUndo::Step step(app_.undo);
+
     app_.u.vibrateIfEnabled();
     double v = slider.value();
     if (add) {
@@ -178,6 +187,7 @@ void F::ditherchange() {
         return;
     }
     if (*mode == t->dither) return;
+    WorkAreaUndo::Step step(app_.undo);
     const ItemLook before = lookOf(*t);
     t->dither = *mode;
     // A refused pass puts the old mode back, on the item and in the dropdown.

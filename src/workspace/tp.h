@@ -26,29 +26,29 @@ struct tp {
     PicturePtr yuantexture24;  // 3-byte copy, blanks white; resampling input
     PicturePtr xstexture;      // displayed picture; what the job builder reads
 
-    bool flipx = false;
-    bool flipy = false;
-    bool invert = false;
-    std::int16_t rotate = 0;
-    std::int16_t ld = 0;
-    std::int16_t dbd = 0;
-    std::uint8_t white = 0;
+    bool flipx = false;       // mirrored left to right
+    bool flipy = false;       // mirrored top to bottom
+    bool invert = false;      // dark and light swapped
+    std::int16_t rotate = 0;  // quarter turns in degrees: 0, 90, 180, 270
+    std::int16_t ld = 0;      // brightness
+    std::int16_t dbd = 0;     // contrast
+    std::uint8_t white = 0;   // white removal
     DitherMode dither = DitherMode::grey;  // the last pass: grey levels or dots
-    double zoomx = 1;
+    double zoomx = 1;         // scale on each axis
     double zoomy = 1;
-    std::int32_t kleft = 0, kright = 0, kup = 0, kdown = 0;
-    std::int32_t kwide = 0, kheight = 0;
-    std::int32_t yuanpoints = 0;
-    std::int32_t yuanpoints255 = 0;
-    std::int32_t nowpoints = 0;
+    std::int32_t kleft = 0, kright = 0, kup = 0, kdown = 0;  // frame margins, points
+    std::int32_t kwide = 0, kheight = 0;                     // the frame's size, points
+    std::int32_t yuanpoints = 0;     // engraved pixels of the source picture
+    std::int32_t yuanpoints255 = 0;  // their darkness summed per 255
+    std::int32_t nowpoints = 0;      // the same of the displayed picture
     std::int32_t nowpoints255 = 0;
-    bool isgc = false;
-    bool haveg23 = false;
-    std::int32_t owidth = 0, oheight = 0;
-    std::vector<gdata> gd;
-    std::vector<std::int32_t> x;
+    bool isgc = false;                      // a G-code drawing, not a picture
+    bool haveg23 = false;                   // the drawing has arcs
+    std::int32_t owidth = 0, oheight = 0;   // the drawing's size at scale 1, minus 1
+    std::vector<gdata> gd;                  // the drawing's moves as read
+    std::vector<std::int32_t> x;            // its runs' points at the item's scale, y upward
     std::vector<std::int32_t> y;
-    std::vector<std::uint8_t> lx;
+    std::vector<std::uint8_t> lx;           // each point's type: 0 opens a run, 2 closes it, 3 a dot
 
     int width() const { return xstexture ? xstexture->width() : 0; }
     int height() const { return xstexture ? xstexture->height() : 0; }

@@ -114,6 +114,7 @@ void xiangpitool::ok() {
         if (r.notice) app_.u.setzttext(*r.notice, false, 60);
         return;
     }
+    WorkAreaUndo::Step step(app_.undo);
     t->yuantexture = std::move(r.item->yuantexture);
     t->yuantexture24 = std::move(r.item->yuantexture24);
     t->xstexture = std::move(r.item->xstexture);

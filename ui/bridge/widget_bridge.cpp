@@ -117,6 +117,17 @@ void WidgetBridge::dragEnd() {
     app_->f.dragend();
 }
 
+bool WidgetBridge::resizeSelected(int handle, double widthMm, double heightMm) {
+    if (!app_ || handle < 0 || handle > 7) return false;
+    return app_->handles.resize(static_cast<FrameHandle>(handle), widthMm, heightMm);
+}
+
+void WidgetBridge::rotateSelected(int quarters) {
+    if (app_) app_->handles.rotate(quarters);
+}
+
+double WidgetBridge::pointMm() const { return app_ ? double(app_->f.pointmm) : 0.1; }
+
 void WidgetBridge::revalidate() {
     // A copy: re-reading may let QML look up (and so add) further adapters.
     std::vector<QPointer<WidgetAdapter>> all;

@@ -70,6 +70,12 @@ public:
     Q_INVOKABLE void dragBegin(const QString& prefix, double x, double y);
     Q_INVOKABLE void dragMove(double x, double y);
     Q_INVOKABLE void dragEnd();
+    // The selection frame's handles: 0 top-left, 1 top, 2 top-right, 3 right,
+    // 4 bottom-right, 5 bottom, 6 bottom-left, 7 left; sizes in millimetres.
+    Q_INVOKABLE bool resizeSelected(int handle, double widthMm, double heightMm);
+    Q_INVOKABLE void rotateSelected(int quarters);
+    // Millimetres per work-area point.
+    Q_INVOKABLE double pointMm() const;
 
     // The work-area item shown under a widget prefix, or null.
     tp* itemOf(const QString& prefix);

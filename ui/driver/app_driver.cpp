@@ -162,6 +162,10 @@ void AppDriver::runFrame() {
     in.back = backPending_;
     in.touching = touching();
     backPending_ = false;
+    if (escapePending_) {
+        escapePending_ = false;
+        app_->keys.escape();
+    }
     pressedSinceFrame_ = false;
     app_->frame(in);
     bridge_.syncAppState();
@@ -198,6 +202,7 @@ void AppDriver::rebuild() {
     tools_.detach();
     app_.reset();
     backPending_ = false;
+    escapePending_ = false;
     buildApp();
     ++restarts_;
     Q_EMIT restarted();
@@ -244,7 +249,10 @@ bool AppDriver::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) break;
-            if (k->key() == Qt::Key_Back || k->key() == Qt::Key_Escape) backPending_ = true;
+            // Esc follows the desktop's rule (close what is open, ask before
+            // leaving a connected machine); the phone's back key its own.
+            if (k->key() == Qt::Key_Back) backPending_ = true;
+            if (k->key() == Qt::Key_Escape) escapePending_ = true;
             ++keysHeld_;
             pressedSinceFrame_ = true;
             break;

@@ -138,6 +138,7 @@ private:
 
     // Input seen by the window since the last frame.
     bool backPending_ = false;
+    bool escapePending_ = false;
     bool pressedSinceFrame_ = false;
     Qt::MouseButtons mouseButtons_;
     bool touchActive_ = false;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
 // A button bound to a core button: shown while the core has it and shows
 // it, pressed through the core. A glyph (a character drawn large) stands
@@ -15,6 +16,8 @@ Rectangle {
     property bool danger: false
     // Glyph above a small label (toolbars) instead of beside it.
     property bool stacked: false
+    // Shown while the pointer rests on the button; the label by default.
+    property string toolTip: label
     readonly property QtObject w: W.get(widgetName)
     readonly property bool down: tap.pressed
 
@@ -35,8 +38,10 @@ Rectangle {
         visible: !b.stacked
         anchors.centerIn: parent
         spacing: 6
+        // In a narrow button the label keeps its room and the icon goes.
+        readonly property bool roomForIcon: b.label === "" || b.width >= labelText.implicitWidth + 18 + 6 + 16
         Icon {
-            visible: b.icon !== ""
+            visible: b.icon !== "" && row.roomForIcon
             anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 18
@@ -51,6 +56,7 @@ Rectangle {
             font.pixelSize: Theme.bodySize + 3
         }
         Text {
+            id: labelText
             visible: b.label !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: b.label
@@ -88,6 +94,10 @@ Rectangle {
         id: tap
         anchors.fill: parent
         enabled: b.enabled
+        hoverEnabled: true
         onClicked: b.w.press()
     }
+    ToolTip.visible: b.toolTip !== "" && tap.containsMouse
+    ToolTip.text: b.toolTip
+    ToolTip.delay: 600
 }

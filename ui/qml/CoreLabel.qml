@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
 // A label that shows a core label's text and colour while it is shown.
 Text {
@@ -12,4 +13,10 @@ Text {
     text: w.text
     color: override.a > 0 && Qt.colorEqual(w.color, "black") ? override : w.color
     font.pixelSize: Theme.smallSize
+    // Explains a short value while the pointer rests on it.
+    property string toolTip
+    HoverHandler { id: hover; enabled: t.toolTip !== "" }
+    ToolTip.visible: t.toolTip !== "" && hover.hovered
+    ToolTip.text: t.toolTip
+    ToolTip.delay: 500
 }

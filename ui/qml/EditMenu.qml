@@ -13,9 +13,12 @@ Sheet {
     title: cn ? "编辑图片" : "Edit"
     maxHeight: 500
 
-    // The selected item's settings.
+    // The selected item's settings; two rows are kept for them so that a
+    // chip turning on or a longer value does not push the buttons down.
     Flow {
+        objectName: "itemChips"
         width: parent.width
+        height: Math.max(58, implicitHeight)
         spacing: 6
         Chip { caption: menu.cn ? "旋转" : "Rotation"; widgetName: "rotatetext" }
         Chip { caption: menu.cn ? "缩放" : "Zoom"; widgetName: "zoomtext" }
@@ -32,9 +35,9 @@ Sheet {
         CoreButton { widgetName: "flipxbtn"; icon: "flipx"; label: menu.cn ? "左右" : "Mirror" }
         CoreButton { widgetName: "flipybtn"; icon: "flipy"; label: menu.cn ? "上下" : "Flip" }
         CoreButton { widgetName: "inverbtn"; icon: "invert"; label: menu.cn ? "反色" : "Invert" }
-        CoreButton { widgetName: "zoombtn0"; icon: "zoomout" }
-        CoreButton { widgetName: "zoombtn1"; icon: "zoomone" }
-        CoreButton { widgetName: "zoombtn2"; icon: "zoomin" }
+        CoreButton { widgetName: "zoombtn0"; icon: "zoomout"; toolTip: menu.cn ? "缩小" : "Smaller" }
+        CoreButton { widgetName: "zoombtn1"; icon: "zoomone"; toolTip: menu.cn ? "原始大小" : "Original size" }
+        CoreButton { widgetName: "zoombtn2"; icon: "zoomin"; toolTip: menu.cn ? "放大" : "Larger" }
     }
 
     SectionTitle { text: menu.cn ? "尺寸" : "Size" }
@@ -102,6 +105,24 @@ Sheet {
         label: menu.cn ? "背景也调整" : "Tone the background too"
     }
 
+    SectionTitle { text: menu.cn ? "位置" : "Place" }
+    // The place from the work area's top-left corner; the steps nudge by 0.1 mm.
+    CoreField {
+        width: parent.width
+        widgetName: "posxnum"
+        label: menu.cn ? "X (距左边)" : "X (from the left)"
+        unit: "mm"
+        subName: "nudgebtn.l"
+        addName: "nudgebtn.r"
+    }
+    CoreField {
+        width: parent.width
+        widgetName: "posynum"
+        label: menu.cn ? "Y (距上边)" : "Y (from the top)"
+        unit: "mm"
+        subName: "nudgebtn.u"
+        addName: "nudgebtn.d"
+    }
     SectionTitle { text: menu.cn ? "排列" : "Arrange" }
     Flow {
         width: parent.width
@@ -131,17 +152,20 @@ Sheet {
         property bool shown: true
         readonly property QtObject w: W.get(widgetName)
         readonly property bool hasValue: widgetName !== ""
-        visible: shown && (!hasValue || (w.exists && w.visible && w.text !== ""))
+        // A flag's chip keeps its room and is dimmed while off, so the
+        // buttons below never move when it turns on.
+        visible: !hasValue || (w.exists && w.visible && w.text !== "")
+        opacity: shown ? 1 : 0.35
         width: chipText.implicitWidth + 16
         height: 26
         radius: 13
-        color: hasValue ? "#edf0f3" : Theme.accentSoft
+        color: hasValue ? "#edf0f3" : shown ? Theme.accentSoft : "#f1f3f5"
         Text {
             id: chipText
             objectName: parent.widgetName
             anchors.centerIn: parent
             text: parent.hasValue ? parent.caption + " " + parent.w.text : parent.caption
-            color: parent.hasValue ? Theme.ink : Theme.accent
+            color: parent.hasValue ? Theme.ink : parent.shown ? Theme.accent : Theme.muted
             font.pixelSize: Theme.smallSize
         }
     }

@@ -6,10 +6,19 @@ Rectangle {
     id: chooser
     color: Theme.header
 
+    // Centred when it fits; on a low window it scrolls, so both buttons stay reachable.
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: Math.max(height, choices.implicitHeight + 32)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
     Column {
-        anchors.centerIn: parent
-        width: parent.width - 64
-        spacing: 18
+        id: choices
+        x: 32
+        y: Math.max(16, (flick.height - implicitHeight) / 2)
+        width: flick.width - 64
+        spacing: Math.min(18, Math.max(8, (flick.height - 360) / 8))
 
         Picture {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -44,6 +53,7 @@ Rectangle {
             widgetName: "languagebtn2"
             fallback: "English"
         }
+    }
     }
 
     component ChoiceButton: Button {

@@ -13,6 +13,7 @@ Rectangle {
     readonly property QtObject model: W.get(prefix + "model")
     readonly property QtObject btn: W.get(prefix + "btn")
 
+    objectName: "entry:" + prefix
     height: 92
     radius: 12
     visible: !btn.exists || btn.visible

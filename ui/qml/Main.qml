@@ -1,14 +1,20 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// A phone-shaped window. The screens are rebuilt whenever the application
-// context is replaced (the bridge's `ready` goes false, then true).
+// The first window fits the screen: phone-shaped on a narrow or low one,
+// wide (the work screen in two panes) where there is room; it resizes
+// freely. The screens are rebuilt whenever the application context is
+// replaced (the bridge's `ready` goes false, then true).
 ApplicationWindow {
     id: window
-    width: 420
-    height: 860
-    minimumWidth: 320
-    minimumHeight: 560
+    // Logical pixels, so a scale factor is already taken into account.
+    readonly property int roomW: Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 420
+    readonly property int roomH: Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 860
+    readonly property bool roomForTwoPanes: roomW >= 1000 && roomH >= 600
+    width: roomForTwoPanes ? Math.min(1280, roomW) : Math.min(420, roomW)
+    height: roomForTwoPanes ? Math.min(800, roomH) : Math.min(860, roomH)
+    minimumWidth: Math.min(320, roomW)
+    minimumHeight: Math.min(480, roomH)
     visible: true
     title: "Orvex"
     color: Theme.background

@@ -65,6 +65,11 @@ Item {
         objectName: "messageBox"
         anchors.fill: parent
     }
+    JobNotice {
+        objectName: "jobNotice"
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10; topMargin: 64 }
+        z: 5
+    }
     StatusLine {
         objectName: "statusLine"
         anchors.horizontalCenter: parent.horizontalCenter

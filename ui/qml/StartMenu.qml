@@ -18,7 +18,15 @@ Sheet {
         icon: "preview"
         label: menu.cn ? "预览路径" : "Preview path"
     }
-    CoreLabel { widgetName: "pointstext"; color: Theme.muted }
+    // The job's point count, named so it is not a bare number.
+    Text {
+        objectName: "pointsCount"
+        readonly property QtObject points: W.get("pointstext")
+        visible: points.exists && points.visible && points.text !== ""
+        text: (menu.cn ? "雕刻点数: " : "Points to engrave: ") + points.text
+        color: Theme.muted
+        font.pixelSize: Theme.smallSize
+    }
 
     CoreButton {
         width: parent.width

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
 // The work screen's head: the back arrow and the connected machine's state,
 // progress, clock, signal, power, battery and temperature, then a strip of
@@ -14,12 +15,17 @@ Rectangle {
     readonly property QtObject signal: W.get("nowxinhaopic")
     readonly property QtObject power: W.get("nowdianyapic")
     readonly property QtObject speedPanel: W.get("speedoj")
+    readonly property QtObject headText: W.get("nowheadtext")
+    readonly property QtObject clockCaption: W.get("nowclockcaption")
+    // Last values of a machine that no longer answers are greyed and marked.
+    readonly property bool stale: W.get("readoutsstale").exists && W.get("readoutsstale").visible
     // The progress label's number, for the bar under the head.
     readonly property real fraction: {
         const v = parseFloat(progress.text)
         return isNaN(v) ? 0 : Math.max(0, Math.min(1, v / 100))
     }
-    implicitHeight: head.height + strip.height + (speed.visible ? speed.height : 0)
+    // The speed strip's room is kept while it is empty, so nothing below moves.
+    implicitHeight: head.height + strip.height + speed.height
     color: Theme.surface
 
     Item {
@@ -39,7 +45,9 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: -4
                 // The core's back button when it has one, else the back key.
-                onClicked: area.backbtn.exists ? area.backbtn.press() : W.requestBack()
+                // On the work screen it asks before a connected machine is left.
+                onClicked: area.backbtn.exists ? area.backbtn.press()
+                         : W.get("leaveworkbtn").exists ? W.get("leaveworkbtn").press() : W.requestBack()
             }
         }
         Picture {
@@ -59,21 +67,36 @@ Rectangle {
             spacing: 1
             Text {
                 objectName: "progressText"
-                text: area.progress.text !== "" ? area.progress.text : "—"
+                // The progress during a job, else what the machine is doing.
+                text: area.headText.exists && area.headText.text !== "" ? area.headText.text
+                      : area.progress.text !== "" ? area.progress.text : "—"
                 color: Theme.ink
                 font.pixelSize: Theme.titleSize - 2
                 font.bold: true
             }
-            Text {
-                objectName: "clockText"
-                text: area.clock.text
-                visible: text !== ""
-                color: Theme.muted
-                font.pixelSize: Theme.smallSize
+            Row {
+                spacing: 4
+                Text {
+                    objectName: "clockCaption"
+                    text: area.clockCaption.exists ? area.clockCaption.text : ""
+                    visible: text !== "" && clockText.visible
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallSize
+                }
+                Text {
+                    id: clockText
+                    objectName: "clockText"
+                    text: area.clock.text
+                    visible: text !== ""
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallSize
+                }
             }
         }
         Column {
+            objectName: "machineReadouts"
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            opacity: area.stale ? 0.45 : 1
             spacing: 5
             Row {
                 anchors.right: parent.right
@@ -96,6 +119,7 @@ Rectangle {
                 }
                 CoreLabel {
                     widgetName: "nowdianlianglabel"
+                    toolTip: area.cn ? "电池电量 (或充电时的电池电压)" : "Battery charge (or its voltage while charging)"
                     anchors.verticalCenter: parent.verticalCenter
                     font.pixelSize: Theme.smallSize
                 }
@@ -103,6 +127,7 @@ Rectangle {
             CoreLabel {
                 anchors.right: parent.right
                 widgetName: "nowwendulabel"
+                toolTip: area.cn ? "机器温度" : "Machine temperature"
             }
         }
     }
@@ -125,33 +150,53 @@ Rectangle {
         Row {
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 10
-            CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true }
-            CoreLabel { widgetName: "netstatetext"; color: Theme.muted }
-            CoreLabel { widgetName: "versiontext"; color: Theme.muted }
-            CoreLabel { widgetName: "inputvtext"; color: Theme.muted }
-            CoreLabel { widgetName: "batvtext"; color: Theme.muted }
+            Text {
+                objectName: "staleMarker"
+                visible: area.stale
+                text: area.cn ? "⚠ 非实时" : "⚠ Not live"
+                color: Theme.offline
+                font.pixelSize: Theme.smallSize
+                font.bold: true
+            }
+            CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true; toolTip: area.cn ? "连接方式" : "How the machine is connected" }
+            CoreLabel {
+                widgetName: "netstatetext"; color: Theme.muted
+                toolTip: area.cn ? "机器的网络模式: WIFI1/WIFI2 连接路由器 (H 高, L 低功率), AP 机器自己的热点"
+                                 : "The machine's network mode: WIFI1/WIFI2 on a router (H high, L low power), AP its own access point"
+            }
+            CoreLabel { widgetName: "versiontext"; color: Theme.muted; toolTip: area.cn ? "固件版本" : "Firmware version" }
+            CoreLabel { widgetName: "inputvtext"; color: Theme.muted; toolTip: area.cn ? "输入电压" : "Input voltage" }
+            CoreLabel { widgetName: "batvtext"; color: Theme.muted; toolTip: area.cn ? "电池电压" : "Battery voltage" }
         }
         Row {
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 4
             Text { text: "↻"; color: Theme.muted; font.pixelSize: Theme.smallSize }
-            CoreLabel { widgetName: "resendtext"; color: Theme.muted }
+            CoreLabel { widgetName: "resendtext"; color: Theme.muted; toolTip: area.cn ? "重发次数 (本程序)" : "Requests sent again (by this app)" }
             Text { text: "  ✕"; color: Theme.muted; font.pixelSize: Theme.smallSize }
-            CoreLabel { widgetName: "failtext"; color: Theme.muted }
+            CoreLabel { widgetName: "failtext"; color: Theme.muted; toolTip: area.cn ? "放弃的请求 (本程序)" : "Requests given up (by this app)" }
         }
     }
 
     Rectangle {
         id: speed
         objectName: "speedPanel"
+        readonly property bool live: area.speedPanel.exists && area.speedPanel.visible
         anchors { left: parent.left; right: parent.right; top: strip.bottom }
         height: 24
-        visible: area.speedPanel.exists && area.speedPanel.visible
-        color: Theme.accentSoft
+        color: live ? Theme.accentSoft : Theme.surface
         CoreLabel {
             widgetName: "speedtext"
+            visible: speed.live
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
             color: Theme.accent
+        }
+        // The machine's state in words, always in the same place.
+        CoreLabel {
+            widgetName: "jobstatetext"
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            color: speed.live ? Theme.accent : Theme.muted
+            font.bold: true
         }
     }
 }

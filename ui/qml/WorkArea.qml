@@ -39,6 +39,21 @@ Rectangle {
         const p = item.mapToItem(content, x, y)
         return Qt.point(p.x / view.px, p.y / view.px)
     }
+    // The wheel zooms about the pointer: the point under it stays under it.
+    function zoomAt(x, y, steps) {
+        if (!zoom.exists) return
+        const z0 = zoomFactor
+        const lo = zoom.maximum !== 1 ? zoom.minimum : 0.5
+        const hi = zoom.maximum !== 1 ? zoom.maximum : 4
+        const z1 = Math.max(lo, Math.min(hi, z0 * Math.pow(1.15, steps)))
+        if (Math.abs(z1 - z0) < 1e-9) return
+        const cx = (x - content.x) / px, cy = (y - content.y) / px
+        const px1 = basePx * z1
+        const slack1X = Math.max(0, areaW * px1 - width), slack1Y = Math.max(0, areaH * px1 - height)
+        zoom.setValue(z1)
+        if (slack1X > 0 && scrollX.exists) scrollX.setValue(Math.max(0, Math.min(1, (cx * px1 - x) / slack1X)))
+        if (slack1Y > 0 && scrollY.exists) scrollY.setValue(Math.max(0, Math.min(1, 1 - (cy * px1 - y) / slack1Y)))
+    }
     function scrollBy(dx, dy) {
         if (slackX > 0 && scrollX.exists) scrollX.setValue(Math.max(0, Math.min(1, sx - dx / slackX)))
         if (slackY > 0 && scrollY.exists) scrollY.setValue(Math.max(0, Math.min(1, sy + dy / slackY)))
@@ -171,6 +186,34 @@ Rectangle {
                 if (room > 0) view.scrollY.setValue(Math.max(0, Math.min(1, view.sy - (m.y - startY) / room)))
             }
         }
+    }
+
+    WheelHandler {
+        objectName: "wheelZoom"
+        target: null
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: (event) => {
+            view.zoomAt(event.x, event.y, event.angleDelta.y / 120)
+            event.accepted = true
+        }
+    }
+
+    Rulers {
+        objectName: "rulers"
+        anchors.fill: parent
+        z: 9
+        content: content
+        px: view.px
+        areaW: view.areaW
+        areaH: view.areaH
+        mmPerPoint: W.pointMm()
+    }
+
+    UndoButtons {
+        objectName: "undoButtons"
+        // Top right: new items arrive at the top-left corner.
+        anchors { right: parent.right; top: parent.top; rightMargin: 10; topMargin: 22 }
+        z: 10
     }
 
     component Guide: Rectangle {

@@ -42,6 +42,8 @@ Item {
     Rectangle {
         objectName: "frame:" + item.prefix
         visible: item.selected
+        // Above the item's own drag area, so the handles catch the pointer.
+        z: 2
         readonly property real fw: item.frameRect.exists && item.frameRect.width > 0 ? item.frameRect.width : item.tram.width + 2
         readonly property real fh: item.frameRect.exists && item.frameRect.height > 0 ? item.frameRect.height : item.tram.height + 2
         x: -(fw - item.tram.width) / 2 * item.px
@@ -51,17 +53,120 @@ Item {
         color: "transparent"
         border.color: Theme.accent
         border.width: 2
+        // Handles: corners keep the proportions, sides change one size;
+        // the ghost shows the new size until the handle is let go.
         Repeater {
-            model: 4
+            model: 8
             Rectangle {
+                id: handle
                 required property int index
+                // 0 top-left, 1 top, 2 top-right, 3 right, 4 bottom-right, 5 bottom, 6 bottom-left, 7 left
+                readonly property int col: [0, 1, 2, 2, 2, 1, 0, 0][index]
+                readonly property int row: [0, 0, 0, 1, 2, 2, 2, 1][index]
+                readonly property bool corner: index % 2 === 0
+                objectName: "handle" + index + ":" + item.prefix
+                // Centred on the frame's line, so they hide little of the item.
                 width: 8
                 height: 8
-                radius: 4
-                x: (index % 2) * (parent.width - width)
-                y: Math.floor(index / 2) * (parent.height - height)
-                color: Theme.accent
+                radius: corner ? 4 : 1
+                x: col * parent.width / 2 - width / 2
+                y: row * parent.height / 2 - height / 2
+                color: grip.pressed ? "white" : Theme.accent
+                border.color: Theme.accent
+                MouseArea {
+                    id: grip
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    preventStealing: true
+                    hoverEnabled: true
+                    cursorShape: handle.corner ? (handle.index % 4 === 0 ? Qt.SizeFDiagCursor : Qt.SizeBDiagCursor)
+                                 : handle.col === 1 ? Qt.SizeVerCursor : Qt.SizeHorCursor
+                    property point start
+                    onPressed: (m) => { start = mapToItem(item, m.x, m.y); ghost.from(handle) }
+                    onPositionChanged: (m) => {
+                        if (!pressed) return
+                        const p = mapToItem(item, m.x, m.y)
+                        ghost.follow(handle, (p.x - start.x) / item.px, (p.y - start.y) / item.px)
+                    }
+                    onReleased: {
+                        if (ghost.visible && (ghost.w !== item.tram.width || ghost.h !== item.tram.height))
+                            W.resizeSelected(handle.index, ghost.w * W.pointMm(), ghost.h * W.pointMm())
+                        ghost.visible = false
+                    }
+                    onCanceled: ghost.visible = false
+                }
             }
+        }
+        // The rotate handle above the frame: a click turns a quarter, a
+        // drag around the centre by the quarters it went.
+        Rectangle {
+            id: rotor
+            objectName: "rotateHandle:" + item.prefix
+            width: 16
+            height: 16
+            radius: 8
+            x: (parent.width - width) / 2
+            y: -26
+            color: "white"
+            border.color: Theme.accent
+            border.width: 2
+            Text { anchors.centerIn: parent; text: "⟳"; color: Theme.accent; font.pixelSize: 11 }
+            Rectangle { x: parent.width / 2 - 1; y: parent.height; width: 2; height: 10; color: Theme.accent }
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -6
+                preventStealing: true
+                cursorShape: Qt.PointingHandCursor
+                property real startAngle
+                property bool moved
+                function angleAt(m) {
+                    const p = mapToItem(item, m.x, m.y)
+                    return Math.atan2(p.y - item.height / 2, p.x - item.width / 2) * 180 / Math.PI
+                }
+                onPressed: (m) => { startAngle = angleAt(m); moved = false }
+                onPositionChanged: (m) => { moved = true }
+                onReleased: (m) => {
+                    let d = angleAt(m) - startAngle
+                    while (d < 0) d += 360
+                    const q = moved ? Math.round(d / 90) % 4 : 1
+                    if (q > 0) W.rotateSelected(q)
+                }
+            }
+        }
+    }
+    // The size a handle is being dragged to, in points.
+    Rectangle {
+        id: ghost
+        objectName: "resizeGhost:" + item.prefix
+        visible: false
+        z: 3
+        property real w: 0
+        property real h: 0
+        property real ox: 0
+        property real oy: 0
+        x: ox * item.px
+        y: oy * item.px
+        width: w * item.px
+        height: h * item.px
+        color: "#1af76707"
+        border.color: Theme.accent
+        border.width: 1
+        function from(handle) { w = item.tram.width; h = item.tram.height; ox = 0; oy = 0 }
+        function follow(handle, dx, dy) {
+            const w0 = item.tram.width, h0 = item.tram.height
+            let nw = w0, nh = h0
+            if (handle.col === 0) nw = w0 - dx
+            if (handle.col === 2) nw = w0 + dx
+            if (handle.row === 0) nh = h0 - dy
+            if (handle.row === 2) nh = h0 + dy
+            nw = Math.max(2, nw)
+            nh = Math.max(2, nh)
+            if (handle.corner) nh = nw * h0 / w0
+            w = Math.round(nw)
+            h = Math.round(nh)
+            ox = handle.col === 0 ? w0 - w : 0
+            oy = handle.row === 0 ? h0 - h : 0
+            visible = true
         }
     }
     MouseArea {

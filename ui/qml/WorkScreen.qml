@@ -8,6 +8,9 @@ Rectangle {
     color: Theme.background
     readonly property bool cn: W.language === 1
     readonly property QtObject zoom: W.get("viewslider")
+    // A wide window: the work area on the left, its menus in a column beside it.
+    readonly property bool twoPane: width >= 900 && width > height * 1.15
+    readonly property real paneWidth: twoPane ? Math.min(width * 0.55, toolbar.y - status.height - viewRow.height - jobBar.height - 40) + 16 : width
 
     StatusArea {
         id: status
@@ -20,8 +23,10 @@ Rectangle {
     WorkArea {
         id: area
         objectName: "workArea"
-        anchors { horizontalCenter: parent.horizontalCenter; top: status.bottom; topMargin: 8 }
-        width: Math.min(parent.width - 16, toolbar.y - status.height - viewRow.height - jobBar.height - 96)
+        anchors { top: status.bottom; topMargin: 8 }
+        x: work.twoPane ? 8 : (parent.width - width) / 2
+        width: work.twoPane ? work.paneWidth - 16
+                            : Math.max(120, Math.min(parent.width - 16, toolbar.y - status.height - viewRow.height - jobBar.height - 40))
         height: width
     }
 
@@ -53,7 +58,8 @@ Rectangle {
             Text {
                 objectName: "itemCount"
                 readonly property QtObject count: W.get("tpcount")
-                visible: count.exists && count.text !== ""
+                // Its line is kept while empty, so the size above stays put.
+                opacity: count.exists && count.text !== "" ? 1 : 0
                 text: (work.cn ? "图片数: " : "Items: ") + count.text
                 color: Theme.muted
                 font.pixelSize: 11
@@ -111,9 +117,17 @@ Rectangle {
         height: 44
         spacing: 6
         readonly property real cell: (width - 2 * spacing) / 3
-        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "previewbtn"; icon: "preview"; label: work.cn ? "预览" : "Preview" }
-        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "pausebtn"; icon: "pause"; label: work.cn ? "暂停" : "Pause" }
-        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "stopbtn"; icon: "stop"; label: work.cn ? "停止" : "Stop"; danger: true }
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "previewbtn"; icon: "preview"; label: work.cn ? "预览" : "Preview"; toolTip: work.cn ? "让机器沿外框预览" : "Let the machine trace the job's frame" }
+        // Resume while the machine holds a paused job (the core names it).
+        CoreButton {
+            readonly property QtObject kind: W.get("pausebtnicon")
+            width: jobBar.cell; implicitHeight: 42; widgetName: "pausebtn"
+            icon: kind.text !== "" ? kind.text : "pause"
+            label: w.text !== "" ? w.text : (work.cn ? "暂停" : "Pause")
+            toolTip: icon === "start" ? (work.cn ? "继续暂停的雕刻" : "Resume the paused job")
+                                      : (work.cn ? "暂停雕刻" : "Pause the job")
+        }
+        CoreButton { width: jobBar.cell; implicitHeight: 42; widgetName: "stopbtn"; icon: "stop"; label: work.cn ? "停止" : "Stop"; danger: true; toolTip: work.cn ? "停止雕刻" : "Stop the job" }
     }
 
     Rectangle {
@@ -146,7 +160,7 @@ Rectangle {
     // The menus rise above the toolbar, one at a time.
     Item {
         id: menus
-        anchors { left: parent.left; right: parent.right; bottom: toolbar.top; top: status.bottom; margins: 6 }
+        anchors { left: work.twoPane ? area.right : parent.left; right: parent.right; bottom: toolbar.top; top: status.bottom; margins: 6 }
         OpenMenu { panelName: "openpiccd"; width: parent.width; anchors.bottom: parent.bottom }
         OpenMenu { panelName: "eopenpiccd"; width: parent.width; anchors.bottom: parent.bottom }
         StartMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height }
@@ -158,7 +172,13 @@ Rectangle {
 
     SampleLibrary {
         objectName: "sampleLibrary"
-        anchors { left: parent.left; right: parent.right; top: status.bottom; bottom: parent.bottom }
+        anchors { left: work.twoPane ? area.right : parent.left; right: parent.right; top: status.bottom; bottom: parent.bottom }
+    }
+
+    WorkKeys {
+        objectName: "workKeys"
+        // Not while a dialog asks something.
+        active: work.visible && !(W.get("msgbox").exists && W.get("msgbox").visible)
     }
 
     component ToolButton: CoreButton {
