@@ -29,12 +29,14 @@ protected:
     QTemporaryDir dir;
     BusProgram bluez;
 
+    virtual QStringList doubleArgs() const { return {}; }
     void SetUp() override {
         if (busAddress().isEmpty()) GTEST_SKIP() << "no D-Bus daemon here: " << busProblem().toStdString();
         ASSERT_TRUE(dir.isValid());
         QString why;
         ASSERT_TRUE(bluez.start(QStringLiteral(ORVEX_BLUEZ_DOUBLE),
-                                {QStringLiteral("--out"), dir.filePath(QStringLiteral("results"))}, busAddress(), &why))
+                                QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("results"))} + doubleArgs(),
+                                busAddress(), &why))
             << why.toStdString();
     }
     // The command line with this run's bus in its environment (main() set it).
@@ -102,6 +104,36 @@ TEST_F(CliOverBle, OtherVerbsRefuseTheBluetoothLink) {
     const CliRun r = cli({QStringLiteral("pause"), QStringLiteral("--link"), QStringLiteral("ble"),
                        QStringLiteral("--machine"), QStringLiteral("C4:DE:E2:10:20:30")});
     EXPECT_EQ(r.exitCode, 2);
+}
+
+class CliOverBleTwoMachines : public CliOverBle {
+protected:
+    QStringList doubleArgs() const override { return {QStringLiteral("--machines"), QStringLiteral("2")}; }
+};
+
+TEST_F(CliOverBleTwoMachines, DiscoverListsEachMachineTheDoubleRuns) {
+    const CliRun r = cli({QStringLiteral("discover"), QStringLiteral("--link"), QStringLiteral("ble"),
+                          QStringLiteral("--seconds"), QStringLiteral("3")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\tC4:DE:E2:10:20:30\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\tC4:DE:E2:10:20:31\n"))) << r.out.toStdString();
+}
+
+TEST(BluezDoubleProgram, HelpExitsZeroAndABadOptionExitsTwo) {
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    for (const Case& c : {Case{{QStringLiteral("--help")}, 0}, Case{{QStringLiteral("--bogus")}, 2},
+                          Case{{QStringLiteral("--machines"), QStringLiteral("0")}, 2},
+                          Case{{QStringLiteral("--mtu"), QStringLiteral("big")}, 2},
+                          Case{{QStringLiteral("--port"), QStringLiteral("3333")}, 2},
+                          Case{{QStringLiteral("--loss"), QStringLiteral("200")}, 2}}) {
+        QProcess p;
+        p.start(QStringLiteral(ORVEX_BLUEZ_DOUBLE), c.args);
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+    }
 }
 
 }  // namespace
