@@ -85,6 +85,8 @@ std::string usage() {
            "  orvex-cli data --machine ID|HOST[:PORT]\n"
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
            "  (how long to wait for the machine) and --prefs FILE.\n"
+           "  discover, status and engrave take --link ble (a build with Qt Bluetooth): the machine is\n"
+           "  found over Bluetooth LE and named by its address (--machine AA:BB:CC:DD:EE:FF).\n"
            "  FILE: a PNG or JPEG picture (known by its first bytes), anything else is read as G-code\n"
            "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
 }
@@ -136,6 +138,13 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             a.seconds = s;
+        } else if (o == "--link" && (a.verb == "discover" || a.verb == "status" || a.verb == "engrave")) {
+            if (!(v = value())) return std::nullopt;
+            if (*v != "wifi" && *v != "ble") {
+                error = "--link takes wifi or ble, not '" + *v + "'";
+                return std::nullopt;
+            }
+            a.ble = *v == "ble";
         } else if (o == "--prefs") {
             if (!(v = value())) return std::nullopt;
             a.prefs = *v;

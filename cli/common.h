@@ -37,6 +37,15 @@ inline std::unique_ptr<Driver> startDriver(const Args& a, const std::string& pro
             if (c == '\n') c = ' ';
         std::cerr << "orvex: " << s << "\n";
     };
+    if (a.ble) {
+        o.bleStack = makeBleStack();
+        if (!o.bleStack) {
+            std::cerr << "orvex-cli: this build has no Bluetooth LE (it needs Qt Bluetooth)\n";
+            return nullptr;
+        }
+        o.ble = &o.bleStack->central();
+        o.pump = [stack = o.bleStack.get()] { stack->pump(); };
+    }
     auto d = std::make_unique<Driver>(o);
     if (!d->start()) {
         std::cerr << "orvex-cli: cannot open a UDP socket on port 3333 or any port above it\n";

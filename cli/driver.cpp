@@ -68,6 +68,7 @@ bool Driver::start() {
     s.screen = &screen_;
     s.lifecycle = &lifecycle_;
     s.text = &textRenderer();
+    s.ble = options_.ble;
     app_ = std::make_unique<App>(s);
     app_->prefsSetAside = file_->setAsidePath();
     app_->prefsRefused = !file_->refusal().empty();
@@ -114,7 +115,8 @@ bool Driver::run(int ms, const std::function<bool()>& done) {
         pollfd p{};
         p.fd = app_->u.socket() ? app_->u.socket()->nativeHandle() : -1;
         p.events = POLLIN;
-        if (::poll(&p, p.fd >= 0 ? 1 : 0, 10) > 0 && (p.revents & POLLIN)) app_->u.drain();
+        if (::poll(&p, p.fd >= 0 ? 1 : 0, options_.pump ? 2 : 10) > 0 && (p.revents & POLLIN)) app_->u.drain();
+        if (options_.pump) options_.pump();
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "cli/ble_stack.h"
 #include "cli/overlay_prefs.h"
 #include "platform/fakes/recording_device.h"
 #include "platform/posix/file_prefs.h"
@@ -22,6 +23,11 @@ struct DriverOptions {
     std::string prefsPath;              // empty: a temporary file, removed at the end
     std::string probeaddrs;             // laid over the stored probe addresses for this run
     std::function<void(const std::string&)> onStatusLine;  // every new status-line text
+    // Bluetooth LE: the central handed to the core and what the loop turns
+    // for it every pass (the Qt events); none without --link ble.
+    BleCentral* ble = nullptr;
+    std::function<void()> pump;
+    std::shared_ptr<BleStack> bleStack;  // kept until the application has ended
 };
 
 class Driver {

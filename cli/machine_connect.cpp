@@ -1,5 +1,6 @@
 #include "cli/machine_connect.h"
 
+#include <cctype>
 #include <charconv>
 #include <iostream>
 
@@ -25,7 +26,39 @@ std::optional<std::uint32_t> parseId(const std::string& s) {
 
 int waitMs(const Args& a, int defaultMs) { return a.seconds ? int(*a.seconds * 1000) : defaultMs; }
 
+namespace {
+
+// Over Bluetooth LE the machine is named by its address and heard in its advertisements.
+Session findBleMachine(const Args& a) {
+    Session s;
+    std::string addr = a.machine;
+    for (char& c : addr) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const auto probeList = probeText(a.probes);
+    if (!probeList) {
+        s.exitCode = 2;
+        return s;
+    }
+    s.driver = startDriver(a, *probeList);
+    if (!s.driver) {
+        s.exitCode = 1;
+        return s;
+    }
+    App& app = s.driver->app();
+    app.u.autoadd = false;
+    app.b.autoadd = false;
+    app.b.intfind(true);
+    auto lookup = [&] { return (s.machine = app.b.findClient(addr)) != nullptr; };
+    if (!s.driver->run(waitMs(a, 10000), lookup)) {
+        if (!interrupted()) std::cerr << "orvex-cli: machine " << a.machine << " was not heard over Bluetooth LE\n";
+        s.exitCode = interrupted() ? 130 : 3;
+    }
+    return s;
+}
+
+}  // namespace
+
 Session findMachine(const Args& a) {
+    if (a.ble) return findBleMachine(a);
     Session s;
     std::vector<std::string> probes = a.probes;
     const auto id = parseId(a.machine);
@@ -72,7 +105,10 @@ Session connectMachine(const Args& a) {
     if (!s) return s;
     App& app = s.driver->app();
     client* found = s.machine;
-    app.u.selectclient(found->id);
+    if (a.ble)
+        app.b.selectclient(static_cast<btclient*>(found)->addr);
+    else
+        app.u.selectclient(found->id);
     if (app.u.pswbox.visible()) {
         if (a.code.empty()) {
             std::cerr << "orvex-cli: the machine asks for its access code; give it with --code\n";
@@ -92,7 +128,7 @@ Session connectMachine(const Args& a) {
         s.exitCode = 5;
         return s;
     }
-    if (!s.driver->run(waitMs(a, 5000), [&] { return app.u.nowonline; })) {
+    if (!s.driver->run(waitMs(a, a.ble ? 15000 : 5000), [&] { return app.u.nowonline; })) {
         if (!interrupted()) std::cerr << "orvex-cli: the machine did not answer the connect request\n";
         s.exitCode = interrupted() ? 130 : 3;
     }

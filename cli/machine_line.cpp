@@ -22,7 +22,9 @@ std::string oneLine(const std::string& s) {
 
 std::string machineHeader() { return "id\tname\tmodel\tfirmware\tstate\tbattery\tsignal\tendpoint"; }
 
-std::string machineLine(const client& c) {
+std::string machineLine(const client& c) { return machineLine(c, toString(c.ip)); }
+
+std::string machineLine(const client& c, const std::string& endpoint) {
     char id[16];
     std::snprintf(id, sizeof id, "0x%08X", unsigned(c.id));
     const bool known = c.model != 0;
@@ -31,7 +33,7 @@ std::string machineLine(const client& c) {
     if (!known) return line + "-\t-\t-\t-\t-";
     return line + std::to_string(c.version) + "\t" + stateName(c.zt) + "\t" +
            batteryText(c.dianliang, c.power, c.batv).text + "\t" + std::to_string(signalBars(c.xinhao)) + "/5\t" +
-           toString(c.ip);
+           endpoint;
 }
 
 }  // namespace orvex::cli

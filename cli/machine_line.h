@@ -11,6 +11,8 @@ std::string stateName(int zt);
 // Tabs, line breaks and other control characters in a machine's name become spaces.
 std::string oneLine(const std::string& s);
 std::string machineLine(const client& c);
+// The same with another endpoint (a Bluetooth LE address).
+std::string machineLine(const client& c, const std::string& endpoint);
 std::string machineHeader();
 
 }  // namespace orvex::cli

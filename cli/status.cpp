@@ -26,16 +26,20 @@ int status(const Args& a) {
     Session s = connectMachine(a);
     if (!s) return s.exitCode == 130 ? 0 : s.exitCode;
     App& app = s.driver->app();
-    std::cout << "connected\t" << machineLine(*s.machine) << "\n" << std::flush;
+    const std::string line = a.ble ? machineLine(*s.machine, static_cast<const btclient*>(s.machine)->addr)
+                                   : machineLine(*s.machine);
+    std::cout << "connected\t" << line << "\n" << std::flush;
     if (const auto r = app.resume.lastinterrupted(s.machine->id))
         std::cout << "interrupted job\tentries " << r->certain << " of " << r->total
                   << " certainly engraved; engrave its file with --continue to go on from entry " << r->certain
                   << "\n" << std::flush;
 
-    int seen = app.u.statusReports;
+    // Either link counts the reports it shows.
+    auto reports = [&] { return app.u.statusReports + app.b.statusReports; };
+    int seen = reports();
     s.driver->run(a.seconds ? int(*a.seconds * 1000) : -1, [&] {
-        if (app.u.statusReports != seen && app.u.nowclient) {
-            seen = app.u.statusReports;
+        if (reports() != seen && app.u.nowclient) {
+            seen = reports();
             std::cout << reportLine(app) << "\n" << std::flush;
         }
         return false;

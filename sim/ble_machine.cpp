@@ -85,8 +85,8 @@ std::vector<std::pair<std::string, std::string>> BleSimMachine::characteristics(
             {serviceUuid, packetUuid}};
 }
 
-void BleSimMachine::onConnected(FakeBleCentral& central, std::int64_t) {
-    central_ = &central;
+void BleSimMachine::attach(BleLinkSide& link, std::int64_t) {
+    central_ = &link;
     subscribed_ = false;
     everLinked_ = true;
     ++ble_.connections;
@@ -127,7 +127,7 @@ void BleSimMachine::transmit(std::vector<std::uint8_t> frame, std::int64_t nowMs
         } else {
             ++counters_.datagramsOut;
             ++ble_.framesOut;
-            central_->notify(*this, frame);
+            central_->notifyCentral(frame);
         }
     }
 }
@@ -328,7 +328,7 @@ void BleSimMachine::poll(std::int64_t nowMs) {
             if (!central_) break;
             ++counters_.datagramsOut;
             ++ble_.framesOut;
-            central_->notify(*this, dl.frame);
+            central_->notifyCentral(dl.frame);
         }
     }
 }

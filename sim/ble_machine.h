@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ble_link_side.h"
 #include "platform/fakes/fake_ble_central.h"
 #include "sim/answer_cache.h"
 #include "sim/counters.h"
@@ -49,7 +50,10 @@ public:
     int grantMtu(int asked) const override { return mtuGranted ? std::min(asked, *mtuGranted) : asked; }
     std::vector<std::uint8_t> advertisement() const override;
     std::vector<std::pair<std::string, std::string>> characteristics() const override;
-    void onConnected(FakeBleCentral& central, std::int64_t nowMs) override;
+    void onConnected(FakeBleCentral& central, std::int64_t nowMs) override { attach(central, nowMs); }
+    // A central connected through this end of the link (the fake central's
+    // or the BlueZ double's); onDisconnected lets go of it.
+    void attach(BleLinkSide& link, std::int64_t nowMs);
     void onDisconnected(std::int64_t nowMs) override;
     void onSubscribed(std::int64_t nowMs) override;
     void onWrite(const std::uint8_t* data, std::size_t len, std::int64_t nowMs) override;
@@ -113,7 +117,7 @@ private:
     std::unique_ptr<EngravingEngine> engine_;
     std::function<void(const std::string&)> logSink_;
 
-    FakeBleCentral* central_ = nullptr;
+    BleLinkSide* central_ = nullptr;
     bool subscribed_ = false;
     bool everLinked_ = false;
     std::uint16_t netcount_ = 1;

@@ -77,12 +77,12 @@ void BluezDouble::addMachine(Peripheral* p) {
     QString addr = QString::fromStdString(p->address()).toUpper();
     d->path = adapterPath_ + QStringLiteral("/dev_") + addr.replace(QLatin1Char(':'), QLatin1Char('_'));
     Device* raw = d.get();
-    p->notify = [this, raw](const std::vector<std::uint8_t>& bytes) {
+    p->notifyHook = [this, raw](const std::vector<std::uint8_t>& bytes) {
         if (!raw->connected || !raw->notifying) return;
         ++counters_.notifications;
         propertiesChanged(raw->path + kCharSuffix, kChar, {{QStringLiteral("Value"), toBytes(bytes)}});
     };
-    p->dropLink = [this, raw] {
+    p->dropHook = [this, raw] {
         if (raw->connected) {
             ++counters_.linkDrops;
             disconnectDevice(*raw, true);
@@ -323,9 +323,11 @@ bool BluezDouble::handleGatt(Device& d, const QString& rest, const QDBusMessage&
             return true;
         }
         if (member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify")) {
+            const bool was = d.notifying;
             d.notifying = member == QLatin1String("StartNotify");
             reply(bus_, m);
             propertiesChanged(d.path + kCharSuffix, kChar, {{QStringLiteral("Notifying"), d.notifying}});
+            if (d.notifying && !was) d.p->subscribed();
             return true;
         }
     }
@@ -335,8 +337,11 @@ bool BluezDouble::handleGatt(Device& d, const QString& rest, const QDBusMessage&
         }
         if (member == QLatin1String("WriteValue")) {
             const QByteArray value = m.arguments().value(0).toByteArray();
+            const bool was = d.notifying;
             d.notifying = !value.isEmpty() && (value[0] & 0x03) != 0;
-            return reply(bus_, m);
+            reply(bus_, m);
+            if (d.notifying && !was) d.p->subscribed();
+            return true;
         }
     }
     return fail(bus_, m, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);

@@ -23,14 +23,16 @@ public:
 
     virtual void connected() = 0;
     virtual void disconnected() = 0;
+    // The central turned notifications on.
+    virtual void subscribed() {}
     virtual void written(const std::vector<std::uint8_t>& bytes) = 0;
     // Simulated time for the machine behind the peripheral.
     virtual void advance(int ms) = 0;
 
     // Set by the double: a notification to the central, and the machine
     // dropping the link on its own.
-    std::function<void(const std::vector<std::uint8_t>&)> notify;
-    std::function<void()> dropLink;
+    std::function<void(const std::vector<std::uint8_t>&)> notifyHook;
+    std::function<void()> dropHook;
 };
 
 }  // namespace orvex::bluez

@@ -171,6 +171,10 @@ void FakeBleCentral::disconnect(const std::string& addr) {
 
 void FakeBleCentral::dropLink() { endLink(false); }
 
+void FakeBleCentral::notifyCentral(const std::vector<std::uint8_t>& bytes) {
+    if (FakeBlePeripheral* p = find(connected_)) notify(*p, bytes);
+}
+
 void FakeBleCentral::advance(int ms) {
     const std::int64_t endUs = nowUs_ + std::int64_t(ms) * 1000;
     while (true) {

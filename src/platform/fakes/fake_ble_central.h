@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ble_central.h"
+#include "platform/ble_link_side.h"
 
 namespace orvex {
 
@@ -57,7 +58,7 @@ struct FakeBleCounters {
     std::uint64_t mtuRequests = 0;
 };
 
-class FakeBleCentral final : public BleCentral {
+class FakeBleCentral final : public BleCentral, public BleLinkSide {
 public:
     explicit FakeBleCentral(std::uint64_t seed = 7) : random_(seed) {}
 
@@ -85,7 +86,9 @@ public:
     void advance(int ms);
     std::int64_t now() const { return now_; }
     // Drops the link now, as a radio fade would; the app hears it.
-    void dropLink();
+    void dropLink() override;
+    // BleLinkSide: the connected peripheral notifies.
+    void notifyCentral(const std::vector<std::uint8_t>& bytes) override;
     // Drops the link when the peripheral has received this many writes in all.
     void dropAfterWrites(std::uint64_t writes) { dropAtWrites_ = writes; }
 
