@@ -24,7 +24,7 @@ struct client {
     std::uint16_t batv = 0;        // battery voltage, 10 mV
     std::uint8_t xinhao = 0;  // lower is stronger
     std::uint8_t zt = 0;           // machine state, ztide 0 .. ztpreviewing 6
-    std::uint8_t netstate = 0;     // how the machine is on the network
+    std::uint8_t netstate = 0;     // network mode: WIFI1/WIFI2 high or low, its own access point
     std::uint8_t power = 0;        // power source 0..3
     std::uint16_t safecodejm = 0;  // encoded access code the machine has; 0 none
     std::uint16_t safecodesr = 0;  // encoded access code the user entered
