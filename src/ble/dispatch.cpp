@@ -188,6 +188,7 @@ void ble::onStateChange(std::span<const std::uint8_t> f) {
             case 5: status(kOnlineDone, false, 60); break;
             default: break;
         }
+        app_.jobs.ended(JobEnd::finished, sc->mode);
         if (app_.widgets.get<Toggle>("dkoversoundcheckbox").isOn() && app_.services.sound)
             app_.services.sound->play("complete");
     }

@@ -211,6 +211,14 @@ TEST_F(BleDispatch, TheStateChangeUsesThisLinksOwnPunctuation) {
     EXPECT_EQ(app->u.zttext.text(), "文件已下载到内存，开始雕刻");
 }
 
+TEST_F(BleDispatch, AFinishedJobLeavesItsNoticeAsOverWifi) {
+    ASSERT_FALSE(app->widgets.get<Panel>("jobnotice").visible());
+    b().re(bleFrame(0x80 | o::report_zt, 1201, {0, 5, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(statusSays("Online engraving has been completed"));
+    EXPECT_TRUE(app->widgets.get<Panel>("jobnotice").visible()) << "stays until the user closes it";
+    EXPECT_EQ(app->widgets.get<Label>("jobnoticetext").text(), "Online engraving has been completed");
+}
+
 }  // namespace
 
 namespace {
