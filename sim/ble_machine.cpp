@@ -110,16 +110,7 @@ void BleSimMachine::transmit(std::vector<std::uint8_t> frame, std::int64_t nowMs
         ++counters_.suppressedOut;
         return;
     }
-    if (failures_.silent) {
-        ++counters_.suppressedOut;
-        return;
-    }
-    if (failures_.dropOutgoing()) {
-        ++counters_.droppedByLossOut;
-        return;
-    }
-    const int copies = failures_.duplicateOutgoing() ? 2 : 1;
-    if (copies == 2) ++counters_.duplicatedOut;
+    const int copies = failures_.outgoingCopies(counters_);
     for (int i = 0; i < copies; ++i) {
         if (failures_.delayMs() > 0) {
             ++counters_.delayedOut;
@@ -233,6 +224,8 @@ std::vector<std::uint8_t> BleSimMachine::handleRequest(std::uint8_t code, std::u
     if (code == o::intlxdk && d.size() > 11 && d[11] >= 100 && d[11] <= 104) {
         // A piece of a long header: the rest of the block table comes first.
         if (d[11] == 100) longHeader_.clear();
+        // No header is longer than a datagram: pieces past that start over.
+        if (longHeader_.size() + (d.size() - 12) > std::size_t(udpbuflen)) longHeader_.clear();
         longHeader_.insert(longHeader_.end(), d.begin() + 12, d.end());
         ++ble_.headerPieces;
         return makeFrame(code, true, netcount, {d[11], state_.zt});

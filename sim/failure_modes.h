@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/random.h"
+#include "sim/counters.h"
 
 namespace orvex::sim {
 
@@ -24,6 +25,22 @@ public:
 
     // Silent: the machine still reads its socket but sends nothing at all.
     bool silent = false;
+
+    // How many copies of one outgoing message leave (0 when silent or lost,
+    // 2 when duplicated), counted where the tests read them.
+    int outgoingCopies(SimCounters& counts) {
+        if (silent) {
+            ++counts.suppressedOut;
+            return 0;
+        }
+        if (dropOutgoing()) {
+            ++counts.droppedByLossOut;
+            return 0;
+        }
+        if (!duplicateOutgoing()) return 1;
+        ++counts.duplicatedOut;
+        return 2;
+    }
 
 private:
     // Each mode has its own generator, so switching duplication on does not

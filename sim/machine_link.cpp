@@ -204,16 +204,7 @@ void MachineLink::runTimers(std::int64_t nowMs, LinkHandler& handler) {
 }
 
 void MachineLink::transmit(const Endpoint& to, const std::vector<std::uint8_t>& bytes, std::int64_t nowMs) {
-    if (failures_.silent) {
-        ++counters_.suppressedOut;
-        return;
-    }
-    if (failures_.dropOutgoing()) {
-        ++counters_.droppedByLossOut;
-        return;
-    }
-    const int copies = failures_.duplicateOutgoing() ? 2 : 1;
-    if (copies == 2) ++counters_.duplicatedOut;
+    const int copies = failures_.outgoingCopies(counters_);
     for (int i = 0; i < copies; ++i) {
         if (failures_.delayMs() > 0) {
             ++counters_.delayedOut;

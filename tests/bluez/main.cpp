@@ -5,26 +5,16 @@
 // every test starts its own double on it. The run gets a home of its own.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include "support/private_home.h"
 
 #include <QApplication>
-#include <filesystem>
-#include <string>
 
 #include "bluez/bus_environment.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::string home = (std::filesystem::temp_directory_path() / "orvex-test-bluez-XXXXXX").string();
-    if (!::mkdtemp(home.data())) return 1;
-    const std::filesystem::path h(home);
-    std::filesystem::create_directories(h / "run");
-    std::filesystem::permissions(h / "run", std::filesystem::perms::owner_all);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (h / ".config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (h / ".local/share").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (h / ".cache").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (h / "run").c_str(), 1);
+    const orvex::testing::PrivateHome home("orvex-test-bluez");
+    if (!home.ok()) return 1;
     int result = 0;
     {
         ::testing::InitGoogleTest(&argc, argv);
@@ -46,7 +36,5 @@ int main(int argc, char** argv) {
         result = RUN_ALL_TESTS();
         bus.stop();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(h, ec);
     return result;
 }

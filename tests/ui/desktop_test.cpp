@@ -27,12 +27,7 @@ PicturePtr block(int w, int h) {
 struct Desk {
     WindowHarness h;
     bool open() {
-        FilePrefs p(h.prefsPath().toStdString());
-        p.setInt("language", 2);
-        if (!p.save() || !h.open()) return false;
-        h.app().u.dk.setVisible(true);
-        h.render();
-        return h.shown("workScreen");
+        return h.openWorkScreen();
     }
     App& app() { return h.app(); }
     tp* place(int x, int y) {

@@ -40,12 +40,7 @@ PicturePtr photo(int w, int h) {
 struct OnWorkScreen {
     WindowHarness h;
     bool open() {
-        FilePrefs p(h.prefsPath().toStdString());
-        p.setInt("language", 2);
-        if (!p.save() || !h.open()) return false;
-        h.app().u.dk.setVisible(true);
-        h.render();
-        return h.shown("workScreen");
+        return h.openWorkScreen();
     }
     App& app() { return h.app(); }
     tp* place(PicturePtr pic) {

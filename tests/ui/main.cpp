@@ -4,11 +4,9 @@
 // runs at once never share one.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include "support/private_home.h"
 
 #include <QApplication>
-#include <filesystem>
-#include <string>
 
 #include <QFile>
 #include <QString>
@@ -42,16 +40,8 @@ bool phoneScreen(QTemporaryDir& dir) {
 
 int main(int argc, char** argv) {
     // The tests' own HOME and XDG folders: nothing of the user's is read or written.
-    std::string home = (std::filesystem::temp_directory_path() / "orvex-test-ui-XXXXXX").string();
-    if (!::mkdtemp(home.data())) return 1;
-    const std::filesystem::path h(home);
-    std::filesystem::create_directories(h / "run");
-    std::filesystem::permissions(h / "run", std::filesystem::perms::owner_all);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (h / ".config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (h / ".local/share").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (h / ".cache").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (h / "run").c_str(), 1);
+    const orvex::testing::PrivateHome home("orvex-test-ui");
+    if (!home.ok()) return 1;
     int result = 0;
     {
         QTemporaryDir screenDir;
@@ -62,7 +52,5 @@ int main(int argc, char** argv) {
         QGuiApplication::setApplicationName(QStringLiteral("orvex-test-ui"));
         result = RUN_ALL_TESTS();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(h, ec);
     return result;
 }

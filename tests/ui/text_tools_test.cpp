@@ -11,12 +11,7 @@ namespace {
 struct Tools {
     WindowHarness h;
     bool open(int language = 2) {
-        FilePrefs p(h.prefsPath().toStdString());
-        p.setInt("language", language);
-        if (!p.save() || !h.open()) return false;
-        h.app().u.dk.setVisible(true);
-        h.render();
-        return h.shown("workScreen");
+        return h.openWorkScreen(language);
     }
     App& app() { return h.app(); }
     sctext2& text() { return *app().f.sctext; }

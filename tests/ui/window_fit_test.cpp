@@ -63,15 +63,6 @@ void expectReachable(WindowHarness& h, const char* name) {
                                           << win.height();
 }
 
-bool openWork(WindowHarness& h) {
-    FilePrefs p(h.prefsPath().toStdString());
-    p.setInt("language", 2);
-    if (!p.save() || !h.open()) return false;
-    h.app().u.dk.setVisible(true);
-    h.render();
-    return h.shown("workScreen");
-}
-
 TEST(WindowFit, AWideScreenOpensTheTwoPaneWorkScreen) { runOn({"wide", 1280, 800, "1"}, "TwoPanes"); }
 
 TEST(WindowFit, AtScaleTwoOnA1024PixelScreenEveryControlIsReachable) {
@@ -81,7 +72,7 @@ TEST(WindowFit, AtScaleTwoOnA1024PixelScreenEveryControlIsReachable) {
 TEST(WindowFitChild, TwoPanes) {
     if (!child()) GTEST_SKIP() << "run by WindowFit";
     WindowHarness h;
-    ASSERT_TRUE(openWork(h));
+    ASSERT_TRUE(h.openWorkScreen());
     EXPECT_EQ(h.window().width(), 1280);
     EXPECT_EQ(h.window().height(), 800);
     EXPECT_TRUE(h.item("workScreen")->property("twoPane").toBool());
@@ -110,7 +101,7 @@ TEST(WindowFitChild, Reachable) {
         h.screenshot(QStringLiteral("window-scale2-language.png"));
     }
     WindowHarness h;
-    ASSERT_TRUE(openWork(h));
+    ASSERT_TRUE(h.openWorkScreen());
     EXPECT_LE(h.window().height(), 512);
     for (const char* name : {"pausebtn", "stopbtn", "previewbtn", "openpiccdbtn", "startcdbtn", "mycdbtn", "viewbtn",
                              "undobtn"})

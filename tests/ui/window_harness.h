@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "driver/app_driver.h"
+#include "platform/posix/file_prefs.h"
 #include "platform/fakes/fake_network.h"
 
 // Readable failures for Qt strings.
@@ -59,6 +60,19 @@ public:
         return true;
     }
     App& app() { return *driver->app(); }
+    // Opens the window straight on the work screen, in this language (2
+    // English, 1 Chinese), with no machine; false when it does not show.
+    bool openWorkScreen(int language = 2) {
+        {
+            FilePrefs p(prefsPath().toStdString());
+            p.setInt("language", language);
+            if (!p.save()) return false;
+        }
+        if (!open()) return false;
+        app().u.dk.setVisible(true);
+        render();
+        return shown("workScreen");
+    }
     QQuickWindow& window() { return *driver->window(); }
 
     // Handles posted work and renders one frame, so layouts (list views

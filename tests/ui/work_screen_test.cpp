@@ -98,12 +98,7 @@ namespace {
 struct OnWorkScreen {
     WindowHarness h;
     bool open() {
-        FilePrefs p(h.prefsPath().toStdString());
-        p.setInt("language", 2);
-        if (!p.save() || !h.open()) return false;
-        h.app().u.dk.setVisible(true);
-        h.render();
-        return h.shown("workScreen");
+        return h.openWorkScreen();
     }
     App& app() { return h.app(); }
     QQuickItem* itemOf(const tp& t) { return h.item(("item:" + t.widgetPrefix).c_str()); }
