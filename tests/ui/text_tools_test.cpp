@@ -134,7 +134,8 @@ TEST(NotchAndManual, SlidersInsetTheScreensAndTheManualOpensItsPages) {
                               (page[3] == 'e' ? QStringLiteral("smsimgen2") : QStringLiteral("smsimg6"));
         QQuickItem* img = t.h.item(shown.toLatin1().constData());
         ASSERT_NE(img, nullptr);
-        for (int i = 0; i < 400 && img->property("status").toInt() != 1; ++i) QTest::qWait(5);
+        // The page picture loads asynchronously: wait for it, not for a time.
+        QTest::qWaitFor([&] { return img->property("status").toInt() == 1; }, 5000);
         EXPECT_EQ(img->property("status").toInt(), 1) << "the rendered page loads: " << page;
         t.h.screenshot(QStringLiteral("manual-%1.png").arg(QLatin1String(page)));
         t.h.click("smsbackbtn");
