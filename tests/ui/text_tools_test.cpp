@@ -135,7 +135,7 @@ TEST(NotchAndManual, SlidersInsetTheScreensAndTheManualOpensItsPages) {
         QQuickItem* img = t.h.item(shown.toLatin1().constData());
         ASSERT_NE(img, nullptr);
         // The page picture loads asynchronously: wait for it, not for a time.
-        QTest::qWaitFor([&] { return img->property("status").toInt() == 1; }, 5000);
+        (void)QTest::qWaitFor([&] { return img->property("status").toInt() == 1; }, 5000);
         EXPECT_EQ(img->property("status").toInt(), 1) << "the rendered page loads: " << page;
         t.h.screenshot(QStringLiteral("manual-%1.png").arg(QLatin1String(page)));
         t.h.click("smsbackbtn");
