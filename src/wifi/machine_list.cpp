@@ -1,5 +1,7 @@
 // The machine list: one entry per machine that answered the probe, kept
 // fresh by each findreply, and the automatic connection.
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/udp.h"
 #include "wifi/machine_entry.h"
@@ -37,6 +39,24 @@ void udp::clearClientList() {
     replyclient = nullptr;
 }
 
+bool udp::admitNewClient(const Endpoint& from) {
+    // A machine the user named by its address is never held back by others' flood.
+    const bool probed = std::find(probeip.begin(), probeip.end(), from) != probeip.end();
+    if (!probed && !newclients.admit(ticks)) return false;
+    if (listclient.size() < maxlistclient) return true;
+    const auto drop = entryToDrop(listclient, nowclient);
+    if (!drop) return false;
+    const client* gone = listclient[*drop].get();
+    app_.widgets.removePrefix(gone->widgetPrefix);
+    auto entries = clientbtnparent.entries();
+    std::erase(entries, gone->widgetPrefix);
+    clientbtnparent.setEntries(std::move(entries));
+    if (selectedclient == gone) selectedclient = nullptr;
+    if (replyclient == gone) replyclient = nullptr;
+    listclient.erase(listclient.begin() + std::ptrdiff_t(*drop));
+    return true;
+}
+
 void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint& from) {
     const auto d = parseFindReply(data, len);
     if (!d) return;
@@ -54,6 +74,7 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
             setNowonline(true);
         }
     } else {
+        if (!admitNewClient(from)) return;
         auto rec = std::make_unique<client>();
         rec->id = id;
         rec->widgetPrefix = "client." + std::to_string(id) + ".";
