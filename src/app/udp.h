@@ -167,6 +167,8 @@ public:
     int boadiplen = 0;
     // Endpoints of the probe-address preference, probed beside the broadcasts.
     std::vector<Endpoint> probeip;
+    // One of the probe addresses: a machine the user named by its address.
+    bool isProbeEndpoint(const Endpoint& e) const;
     bool find0ipinterval = true;
     bool autoadd = true;
     client* replyclient = nullptr;
@@ -298,6 +300,8 @@ private:
     void onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint& from);
     // Room and rate for a new entry from `from`: false when it is not listed.
     bool admitNewClient(const Endpoint& from);
+    // The entry's address, and the other one when two answer with its id.
+    void showEntryAddress(const client& c);
     void onStatusReport(const std::uint8_t* data, std::size_t len);
     void onStateChange(const std::uint8_t* data, std::size_t len);
     void onMachineEvent(const std::uint8_t* data, std::size_t len);

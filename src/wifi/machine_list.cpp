@@ -14,6 +14,7 @@ namespace orvex {
 namespace {
 const Text kReconnected{"已重新连接", "Connected"};
 const Text kUnsupported{"不支持 请升级软件", "Not supported, please upgrade the software"};
+const Text kTwoClaim{"两台机器使用同一ID: ", "Two machines answer with this id: "};
 
 }  // namespace
 
@@ -39,10 +40,19 @@ void udp::clearClientList() {
     replyclient = nullptr;
 }
 
+bool udp::isProbeEndpoint(const Endpoint& e) const {
+    return std::find(probeip.begin(), probeip.end(), e) != probeip.end();
+}
+
+void udp::showEntryAddress(const client& c) {
+    std::string s = toString(c.ip);
+    if (c.rival) s = tr(kTwoClaim) + s + " / " + toString(*c.rival);
+    app_.widgets.get<Label>(c.widgetPrefix + "addr").setText(s);
+}
+
 bool udp::admitNewClient(const Endpoint& from) {
     // A machine the user named by its address is never held back by others' flood.
-    const bool probed = std::find(probeip.begin(), probeip.end(), from) != probeip.end();
-    if (!probed && !newclients.admit(ticks)) return false;
+    if (!isProbeEndpoint(from) && !newclients.admit(ticks)) return false;
     if (listclient.size() < maxlistclient) return true;
     const auto drop = entryToDrop(listclient, nowclient);
     if (!drop) return false;
@@ -66,7 +76,18 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
     client* c = findClient(id);
     // Another sender with a listed machine's id while that machine still
     // answers where it is: answered, but the entry and the link stay put.
-    if (c && !mayMoveMachine(*c, from)) return;
+    if (c && !mayMoveMachine(*c, from)) {
+        // A probe address is one the user named: its answer takes the entry
+        // from any other address (but never the link already made).
+        const bool takes = isProbeEndpoint(from) && !isProbeEndpoint(c->ip) && c != nowclient;
+        const Endpoint other = takes ? c->ip : from;
+        c->rival = other;
+        if (!takes) {
+            showEntryAddress(*c);
+            return;
+        }
+        c->ip = from;
+    }
     if (c) {
         if (c->online == 0 || c->online == 255) tintEntry(*c, colorzx);
         if (c == nowclient && dk.visible() && !nowonline) {
@@ -112,10 +133,11 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
         c->ip = from;
         refreshEntry(*c);
     }
+    showEntryAddress(*c);
     c->online = 2;
     finderr = 0;
 
-    if (c->model != 0 && !nowclient && autoadd) {
+    if (c->model != 0 && !nowclient && autoadd && !c->rival) {
         const int choice = autoconnect.value();
         if (choice == 1 || (choice == 0 && (lastid == 0 || std::uint32_t(lastid) == id))) {
             autoadd = false;
