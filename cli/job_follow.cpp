@@ -23,7 +23,9 @@ int refuseJob(App& app, int mode) {
 }
 
 bool isLinkGiveUp(const std::string& line) {
-    // WiFi: the reliable send's give-up and the online check's; Bluetooth LE: its give-up.
+    // WiFi: the reliable send's give-up and the online check's; Bluetooth LE:
+    // its give-up and a reconnection that failed. A reconnection under way is none.
+    if (contains(line, "Reconnecting")) return false;
     return line.starts_with("Disconnected") || line.starts_with("Connection failed") ||
            contains(line, "Failed to send data");
 }
@@ -42,6 +44,7 @@ bool JobFollower::step() {
     udp& u = app_.u;
     for (const std::string& l : lines_.fresh()) {
         if (ending_ != JobEnding::running) break;
+        if (contains(l, "Reconnecting")) continue;  // the link comes back on its own
         if (isJobCompletion(l))
             end(JobEnding::completed, l);
         else if (isLinkGiveUp(l))
@@ -64,8 +67,9 @@ bool JobFollower::step() {
         end(JobEnding::failed, app_.m.text.text());
         return true;
     }
+    // Over Bluetooth LE the subscription drops while the link reconnects on its own.
     if (u.nowonline) wasOnline_ = true;
-    if (wasOnline_ && !u.nowonline) {
+    if (u.nowisudp && wasOnline_ && !u.nowonline) {
         end(JobEnding::linklost, "the link to the machine was lost; the job's state on the machine is unknown");
         return true;
     }

@@ -52,9 +52,13 @@ void udp::showEntryAddress(const client& c) {
 
 bool udp::admitNewClient(const Endpoint& from) {
     // A machine the user named by its address is never held back by others' flood.
-    if (!isProbeEndpoint(from) && !newclients.admit(ticks)) return false;
+    const bool probed = isProbeEndpoint(from);
+    if (!probed && !newclients.admit(ticks)) return false;
     if (listclient.size() < maxlistclient) return true;
-    const auto drop = entryToDrop(listclient, nowclient);
+    auto drop = entryToDrop(listclient, nowclient);
+    // A list full of fresh strangers still makes room for a named address.
+    for (std::size_t i = 0; !drop && probed && i < listclient.size(); ++i)
+        if (listclient[i].get() != nowclient && !isProbeEndpoint(listclient[i]->ip)) drop = i;
     if (!drop) return false;
     const client* gone = listclient[*drop].get();
     app_.widgets.removePrefix(gone->widgetPrefix);

@@ -36,4 +36,19 @@ TEST_P(FollowBleAtTwentyPercentLoss, NeverSaysTheJobEndedEarlyWhileTheMachineEng
 
 INSTANTIATE_TEST_SUITE_P(Twenty, FollowBleAtTwentyPercentLoss, ::testing::Range(1, 21));
 
+class FollowBle : public BleTest {};
+
+TEST_F(FollowBle, ALinkThatDropsAndReconnectsOnItsOwnIsFollowedToTheEnd) {
+    startBoth();
+    bleOnline();
+    addPicture(120, 90);
+    bleMachine->dropLinkAfterChunks(5);
+    JobFollower follow(*app);
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return follow.step(); }, 300000)) << "no end in time";
+    EXPECT_EQ(bleMachine->bleCounters().drops, 1u);
+    EXPECT_EQ(follow.ending(), JobEnding::completed) << follow.text();
+    EXPECT_EQ(follow.text(), "Offline engraving has been completed");
+}
+
 }  // namespace

@@ -75,6 +75,21 @@ TEST_F(MachineListBound, ANewSenderWaitsWhileEveryListedMachineStillAnswers) {
     EXPECT_EQ(app->u.listclient.size(), 64u);
 }
 
+TEST_F(MachineListBound, AMachineAtAProbeAddressIsListedEvenWhenStrangersFillTheList) {
+    h.fake.prefs.setString("probeaddrs", "192.168.1.32");
+    startApp();
+    for (std::uint32_t i = 0; i < 64; ++i) {
+        findreply(forgedId(i), forgerAt(i));
+        if (i % 20 == 19) app->advance(1000);
+    }
+    for (std::uint32_t i = 64; i < 84; ++i) findreply(forgedId(i), forgerAt(i));  // this second's twenty
+    for (auto& c : app->u.listclient) c->online = 2;
+    findreply(q1id(1), kReal);
+    EXPECT_TRUE(listed(q1id(1)));
+    EXPECT_FALSE(listed(forgedId(0))) << "the oldest stranger made room";
+    EXPECT_EQ(app->u.listclient.size(), 64u);
+}
+
 TEST_F(MachineListBound, NinetyThousandForgedRepliesLeaveTheListBoundedAndTheRealMachineListed) {
     startApp();
     findreply(q1id(1), kReal);
