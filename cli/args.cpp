@@ -145,6 +145,9 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             a.ble = *v == "ble";
+        } else if (o == "--json" && (a.verb == "discover" || a.verb == "status" || a.verb == "settings" ||
+                                     a.verb == "data")) {
+            a.json = true;
         } else if (o == "--prefs") {
             if (!(v = value())) return std::nullopt;
             a.prefs = *v;
@@ -223,6 +226,10 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
         const bool set = a.words.size() == 2 && a.words[0] == "set";
         if (!get && !set) {
             error = "settings takes 'get' or 'set FILE.json'";
+            return std::nullopt;
+        }
+        if (set && a.json) {
+            error = "--json is for settings get";
             return std::nullopt;
         }
         if (get && a.permanent) {

@@ -43,6 +43,7 @@ struct Args {
     std::string out;           // preview-path: the PNG written
     std::optional<int> model;  // preview-path: the machine model 1..10 whose estimate is used
     std::optional<TextOptions> text;  // --text: engrave this instead of a FILE
+    bool json = false;  // --json: machine-readable output (discover, status, settings get, data)
     bool ble = false;  // --link ble: the machine is reached over Bluetooth LE (--machine ADDRESS)
 };
 

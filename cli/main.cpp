@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "orvex-cli " << ORVEX_VERSION << "\n";
+        return 0;
+    }
     std::string error;
     const auto args = parseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!args) {
