@@ -33,6 +33,8 @@ struct Args {
     std::optional<double> seconds;
     std::string prefs;
     std::string machine;  // ID (0x.. or decimal) or HOST[:PORT]
+    std::vector<std::string> machines;  // every --machine, in order (engrave and batch take several)
+    std::string csv;      // batch: the values of the plan's text fields
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
     // What `command` is to do ("fan", "laser weak" ...); settings: get, or set FILE.json.
