@@ -76,7 +76,14 @@ bool Driver::start() {
         const std::string& t = app_->u.zttext.text();
         if (t != lastStatus_) {
             lastStatus_ = t;
-            if (options_.onStatusLine && !t.empty()) options_.onStatusLine(t);
+            if (options_.onStatusLine && !t.empty()) {
+                options_.onStatusLine(t);
+                for (std::size_t at = 0; at <= t.size();) {
+                    const std::size_t nl = std::min(t.find('\n', at), t.size());
+                    shown_.insert(t.substr(at, nl - at));
+                    at = nl + 1;
+                }
+            }
         }
     });
     app_->start();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/app.h"
@@ -53,6 +54,8 @@ public:
     void drain();
     void pump();
     bool pumps() const { return bool(options_.pump); }
+    // Whether the status line has shown this line (and so the user has read it).
+    bool shown(const std::string& line) const { return shown_.count(line) != 0; }
 
 private:
     DriverOptions options_;
@@ -68,6 +71,7 @@ private:
     RecordingLifecycle lifecycle_;
     std::unique_ptr<App> app_;
     std::string lastStatus_;
+    std::set<std::string> shown_;
     std::optional<std::chrono::steady_clock::time_point> last_, lastFrame_;
 };
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "cli/common.h"
 #include "cli/job_progress.h"
 #include "cli/machine_connect.h"
 #include "cli/machine_line.h"
@@ -91,7 +92,7 @@ int followJob(Driver& d, StatusLines& lines, int ms) {
         std::cout << oneLine(text) << "\n";
         return 0;
     }
-    std::cerr << "orvex-cli: " << oneLine(text) << "\n";
+    sayFailure(d, oneLine(text));
     return 1;
 }
 
@@ -188,7 +189,8 @@ int preview(const Args& a) {
         return l.starts_with("Start to preview") || l.starts_with("Stop preview") || isJobFailure(l);
     });
     if (got.empty() || isJobFailure(got)) {
-        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer the preview" : got) << "\n";
+        if (got.empty()) std::cerr << "orvex-cli: the machine did not answer the preview\n";
+        else sayFailure(*s.driver, got);
         return got.empty() ? 3 : 1;
     }
     std::cout << got << "\n";
@@ -205,7 +207,8 @@ int sdPreview(const Args& a) {
         return l.find("preview") != std::string::npos || l.find("SD") != std::string::npos || isJobFailure(l);
     });
     if (got.empty() || isJobFailure(got)) {
-        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+        if (got.empty()) std::cerr << "orvex-cli: the machine did not answer\n";
+        else sayFailure(*s.driver, got);
         return got.empty() ? 3 : 1;
     }
     std::cout << got << "\n";
@@ -233,7 +236,8 @@ int jobCommand(const Args& a) {
         return l == answer || isJobFailure(l);
     });
     if (got != answer) {
-        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+        if (got.empty()) std::cerr << "orvex-cli: the machine did not answer\n";
+        else sayFailure(*s.driver, got);
         return got.empty() ? 3 : 1;
     }
     std::cout << "state=" << stateName(s.machine->zt) << " progress=" << app.widgets.get<Label>("nowbfblabel").text()
@@ -264,7 +268,8 @@ int sdDelete(const Args& a) {
         std::cout << got << "\n";
         return 0;
     }
-    std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+    if (got.empty()) std::cerr << "orvex-cli: the machine did not answer\n";
+    else sayFailure(*s.driver, got);
     return got.empty() ? 3 : 1;
 }
 

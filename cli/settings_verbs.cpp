@@ -10,6 +10,7 @@
 #include "cli/json_text.h"
 #include "cli/settings_json.h"
 #include "cli/utf8_text.h"
+#include "cli/common.h"
 #include "cli/job_progress.h"
 #include "cli/machine_connect.h"
 #include "cli/verbs.h"
@@ -44,7 +45,7 @@ int readSettings(Driver& d, StatusLines& lines, int ms) {
     });
     if (app.cs.settingsRead > before) return 0;
     if (!refused.empty()) {
-        std::cerr << "orvex-cli: " << refused << "\n";
+        sayFailure(d, refused);
         return 1;
     }
     if (!interrupted()) std::cerr << "orvex-cli: the machine did not send its settings\n";
@@ -129,7 +130,7 @@ int settingsSet(const Args& a) {
         return 0;
     }
     if (!outcome.empty()) {
-        std::cerr << "orvex-cli: " << outcome << "\n";
+        sayFailure(*s.driver, outcome);
         return 1;
     }
     if (!interrupted()) std::cerr << "orvex-cli: the machine did not confirm the settings\n";
@@ -156,7 +157,8 @@ int machineData(const Args& a) {
         return app.cs.dataRead > before || !refused.empty();
     });
     if (app.cs.dataRead == before) {
-        std::cerr << "orvex-cli: " << (refused.empty() ? "the machine did not send its records" : refused) << "\n";
+        if (refused.empty()) std::cerr << "orvex-cli: the machine did not send its records\n";
+        else sayFailure(*s.driver, refused);
         return refused.empty() ? 3 : 1;
     }
     const FactoryRecord& f = app.cs.fac;

@@ -63,6 +63,16 @@ TEST_F(CliConventions, StatusWithJsonWritesOneObjectPerLine) {
     EXPECT_GE(reports, 1) << r.out;
 }
 
+TEST_F(CliConventions, AFailureTheStatusLineShowedIsNotSaidTwice) {
+    ASSERT_TRUE(sim.start({}, dir / "sim.out")) << sim.log();
+    const Ran r = orvex::testing::runCli(dir, {"sd-engrave"}, sim.port(), 10);
+    EXPECT_EQ(r.status, 1);
+    const std::string line = "SD has no files";
+    const auto first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << r.err;
+}
+
 TEST_F(CliConventions, VersionPrintsTheProgramAndItsVersion) {
     const Ran r = cli({"--version"});
     EXPECT_EQ(r.status, 0);
