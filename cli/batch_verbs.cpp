@@ -212,16 +212,18 @@ std::optional<std::string> slurpFile(const std::string& path) {
 }  // namespace
 
 int engraveOnMany(const Args& a) {
+    // A machine named twice engraves the job once.
+    std::vector<std::string> names;
+    for (const std::string& m : a.machines)
+        if (std::find(names.begin(), names.end(), m) == names.end()) names.push_back(m);
     std::vector<PlannedJob> jobs;
-    for (const std::string& m : a.machines) {
+    for (const std::string& m : names) {
         PlannedJob j;
         j.label = a.text ? "text" : std::filesystem::path(a.file).filename().string();
         j.machine = m;
         j.args = a;
         jobs.push_back(j);
     }
-    std::vector<std::string> names = a.machines;
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     return runJobs(a, jobs, names);
 }
 

@@ -183,6 +183,37 @@ TEST_F(CliBatch, ARowThatCannotBeComposedIsReportedWithItsNumberAndTheOthersGoOn
     EXPECT_FALSE(fs::exists(dir / "a" / "job-0003.json"));
 }
 
+TEST_F(CliBatch, EngravingOnTwoMachinesAtOnceLeavesTheSameResultOnEach) {
+    const std::string a = startSim("a", {}), b = startSim("b", {});
+    const Ran r = cli({"engrave", "--text", "Twin", "--size", "40", "--time", "1", "--machine", a, "--machine", b,
+                       "--machine", a, "--seconds", "20"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<Row> rows = summary(r.out);
+    ASSERT_EQ(rows.size(), 2u) << "a machine named twice engraves once\n" << r.out;
+    for (const Row& row : rows) EXPECT_EQ(row.outcome, "completed") << row.machine;
+    const std::string one = slurp(dir / "a" / "job-0001.png");
+    EXPECT_FALSE(one.empty());
+    EXPECT_TRUE(one == slurp(dir / "b" / "job-0001.png"));
+    EXPECT_TRUE(one == singleRun("Twin"));
+    EXPECT_FALSE(fs::exists(dir / "a" / "job-0002.json"));
+}
+
+TEST_F(CliBatch, AMachineThatNeverAnswersLeavesItsJobsUnrunAndTheOthersGoOn) {
+    const std::string a = startSim("a", {});
+    const std::string nobody = "127.0.0.1:" + std::to_string(orvex::testing::unusedLoopbackPort());
+    const std::string plan = write("p.json", "{\"machines\": [\"" + a + "\"], \"jobs\": [{\"text\": \"A\", \"size\": 40, "
+                                             "\"time\": 1}, {\"text\": \"B\", \"size\": 40, \"time\": 1, \"machine\": \"" +
+                                             nobody + "\"}]}");
+    const Ran r = cli({"batch", plan, "--seconds", "3"});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    std::map<std::string, Row> by;
+    for (const Row& row : summary(r.out)) by[row.job] = row;
+    ASSERT_EQ(by.size(), 2u) << r.out;
+    EXPECT_EQ(by["job 1"].outcome, "completed");
+    EXPECT_EQ(by["job 2"].outcome, "no answer");
+    EXPECT_EQ(by["job 2"].message, "not run: machine " + nobody + " did not answer");
+}
+
 TEST_F(CliBatch, CtrlCStopsTheJobOnEveryMachineAndWaitsForTheirAnswers) {
     const std::string a = startSim("a", {}), b = startSim("b", {});
     std::vector<std::string> words = {orvex::testing::cliProgram(), "engrave", "--text", "Slow", "--size", "60",
