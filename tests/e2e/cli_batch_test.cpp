@@ -34,12 +34,13 @@ struct Row {
 // The summary table at the end of the output: machine, job, outcome, time, points, message.
 std::vector<Row> summary(const std::string& out) {
     std::vector<Row> rows;
-    const auto at = out.rfind("machine\tjob\toutcome\ttime\tpoints\tmessage\n");
+    const auto at = out.rfind("machine\tjob\toutcome\ttime\tpoints\tmessage");
     if (at == std::string::npos) return rows;
     std::istringstream in(out.substr(at));
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // a terminal's line ends
         std::vector<std::string> f;
         std::istringstream cells(line);
         for (std::string c; std::getline(cells, c, '\t');) f.push_back(c);
@@ -212,6 +213,19 @@ TEST_F(CliBatch, AMachineThatNeverAnswersLeavesItsJobsUnrunAndTheOthersGoOn) {
     EXPECT_EQ(by["job 1"].outcome, "completed");
     EXPECT_EQ(by["job 2"].outcome, "no answer");
     EXPECT_EQ(by["job 2"].message, "not run: machine " + nobody + " did not answer");
+}
+
+TEST_F(CliBatch, OnATerminalEachMachineHasOneLineDrawnOverAndOver) {
+    const std::string a = startSim("a", {}), b = startSim("b", {});
+    const Ran r = orvex::testing::runOnTerminal({orvex::testing::cliProgram(), "engrave", "--text", "Tty", "--size", "40",
+                                                 "--time", "2", "--machine", a, "--machine", b, "--seconds", "20"},
+                                                dir / "cli.out", dir / "cli.err");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\x1b[2A"), std::string::npos) << "the two lines are drawn over";
+    EXPECT_NE(r.out.find("\r\x1b[2K" + a + "  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\x1b[2K" + b + "  "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(a + ": Connected"), std::string::npos) << "no plain status lines on a terminal";
+    EXPECT_EQ(summary(r.out).size(), 2u) << r.out;
 }
 
 TEST_F(CliBatch, CtrlCStopsTheJobOnEveryMachineAndWaitsForTheirAnswers) {

@@ -46,6 +46,17 @@ TEST_F(CliConventions, DiscoverListsAMachineAsLinesOrAsJson) {
     EXPECT_TRUE(list[0]["signal"].is_number());
 }
 
+TEST_F(CliConventions, OnATerminalDiscoverStartsWithAHeaderLine) {
+    ASSERT_TRUE(sim.start({}, dir / "sim.out")) << sim.log();
+    const Ran r = orvex::testing::runOnTerminal(
+        {orvex::testing::cliProgram(), "discover", "--probe", "127.0.0.1:" + std::to_string(sim.port()), "--seconds", "2"},
+        dir / "cli.out", dir / "cli.err");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto header = r.out.find("id\tname\tmodel\tfirmware\tstate\tbattery\tsignal\tendpoint");
+    ASSERT_NE(header, std::string::npos) << r.out;
+    EXPECT_LT(header, r.out.find("\tOrvex Q1\t")) << r.out;
+}
+
 TEST_F(CliConventions, StatusWithJsonWritesOneObjectPerLine) {
     ASSERT_TRUE(sim.start({}, dir / "sim.out")) << sim.log();
     const Ran r = orvex::testing::runCli(dir, {"status", "--json"}, sim.port(), 4);
