@@ -14,6 +14,7 @@
 
 #include "cli/batch_plan.h"
 #include "cli/csv_table.h"
+#include "cli/job_queue.h"
 #include "cli/machine_worker.h"
 #include "cli/verbs.h"
 
@@ -82,25 +83,24 @@ int runJobs(const Args& a, std::vector<PlannedJob> jobs, std::vector<std::string
     }
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
     Display display(terminal);
-    std::deque<PlannedJob> pending;
-    std::vector<JobReport> reports;
-    auto unrun = [&](const PlannedJob& j, Outcome o, const std::string& why) {
-        JobReport r;
-        r.job = j;
-        r.machine = j.machine.empty() ? "-" : j.machine;
-        r.outcome = o;
-        r.message = why;
-        reports.push_back(r);
-    };
-    for (const PlannedJob& j : jobs) {
-        if (j.skipped.empty()) pending.push_back(j);
-        else unrun(j, Outcome::Skipped, j.skipped);
-    }
+    JobQueue queue(jobs);
     // A machine's outcome is its last status line as often as not; it is said once.
     std::map<const MachineWorker*, std::string> lastNote;
     auto sayOutcome = [&](const MachineWorker& w, const JobReport& r) {
         const bool said = lastNote[&w] == r.message;
         display.say(w.name() + ": " + r.job.label + " " + outcomeName(r.outcome) + (said ? "" : ": " + r.message));
+    };
+    auto collect = [&](MachineWorker& w) {
+        auto r = w.takeReport();
+        if (!r) return false;
+        const bool another = std::any_of(workers.begin(), workers.end(),
+                                         [&](const auto& o) { return o.get() != &w && !o->gone(); });
+        const JobReport copy = *r;
+        if (queue.report(std::move(*r), another && !interrupted()))
+            display.say(w.name() + ": " + copy.job.label + " goes to another machine (" + copy.message + ")");
+        else
+            sayOutcome(w, copy);
+        return true;
     };
     bool stopping = false;
     auto lastDraw = Clock::now() - std::chrono::seconds(1);
@@ -118,63 +118,25 @@ int runJobs(const Args& a, std::vector<PlannedJob> jobs, std::vector<std::string
         if (interrupted() && !stopping) {
             stopping = true;
             for (auto& w : workers) w->stopJob(now);
-            for (const PlannedJob& j : pending) unrun(j, Outcome::Stopped, "not started: interrupted");
-            pending.clear();
+            queue.stopAll();
         }
+        for (auto& w : workers) collect(*w);
+        std::vector<MachineView> views;
+        for (const auto& w : workers) views.push_back({w->name(), w->gone(), w->answered(), w->goneWhy()});
+        queue.drop(views);
         for (auto& w : workers) {
-            auto r = w->takeReport();
-            if (!r) continue;
-            const bool elsewhere = std::any_of(workers.begin(), workers.end(), [&](const auto& o) {
-                return o.get() != w.get() && !o->gone();
-            });
-            if (r->outcome == Outcome::Failed && !r->started && r->job.machine.empty() && elsewhere && !stopping) {
-                display.say(w->name() + ": " + r->job.label + " goes to another machine (" + r->message + ")");
-                pending.push_front(r->job);
-                continue;
-            }
-            sayOutcome(*w, *r);
-            reports.push_back(std::move(*r));
-        }
-        // A job for a machine that has stopped, or for any machine when none is left, is not run.
-        for (auto it = pending.begin(); it != pending.end();) {
-            const auto named = std::find_if(workers.begin(), workers.end(),
-                                            [&](const auto& w) { return w->name() == it->machine; });
-            const bool anyLeft = std::any_of(workers.begin(), workers.end(), [](const auto& w) { return !w->gone(); });
-            if (!it->machine.empty() && named != workers.end() && (*named)->gone()) {
-                unrun(*it, (*named)->answered() ? Outcome::Failed : Outcome::NoAnswer,
-                      "not run: machine " + it->machine + " " + (*named)->goneWhy());
-                it = pending.erase(it);
-            } else if (it->machine.empty() && !anyLeft) {
-                const bool anyAnswered =
-                    std::any_of(workers.begin(), workers.end(), [](const auto& w) { return w->answered(); });
-                unrun(*it, anyAnswered ? Outcome::Failed : Outcome::NoAnswer, "not run: no machine is left");
-                it = pending.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto& w : workers) {
-            if (!w->ready()) continue;
-            auto it = std::find_if(pending.begin(), pending.end(), [&](const PlannedJob& j) { return j.machine == w->name(); });
-            if (it == pending.end())
-                it = std::find_if(pending.begin(), pending.end(), [](const PlannedJob& j) { return j.machine.empty(); });
-            if (it == pending.end()) continue;
-            const PlannedJob job = *it;
-            pending.erase(it);
-            if (!terminal) display.say(w->name() + ": " + job.label + " starts");
-            w->give(job, now);
+            if (!w->ready() || stopping) continue;
+            const auto job = queue.take(w->name());
+            if (!job) continue;
+            if (!terminal) display.say(w->name() + ": " + job->label + " starts");
+            w->give(*job, now);
         }
         const bool working = std::any_of(workers.begin(), workers.end(), [](const auto& w) { return w->busy(); });
-        if (pending.empty() && !working) {
+        if (queue.empty() && !working) {
             // A report given out on this turn is collected on the next.
             bool reported = false;
-            for (auto& w : workers)
-                if (auto r = w->takeReport()) {
-                    sayOutcome(*w, *r);
-                    reports.push_back(std::move(*r));
-                    reported = true;
-                }
-            if (!reported) break;
+            for (auto& w : workers) reported = collect(*w) || reported;
+            if (!reported && queue.empty()) break;
         }
         if (now - lastDraw >= std::chrono::milliseconds(200)) {
             display.draw(workers);
@@ -191,14 +153,11 @@ int runJobs(const Args& a, std::vector<PlannedJob> jobs, std::vector<std::string
     display.draw(workers);
 
     std::cout << "machine\tjob\toutcome\ttime\tpoints\tmessage\n";
-    int worst = 0;
-    for (const JobReport& r : reports) {
+    for (const JobReport& r : queue.reports())
         std::cout << r.machine << "\t" << r.job.label << "\t" << outcomeName(r.outcome) << "\t" << seconds(r.seconds)
                   << "\t" << r.points << "\t" << r.message << "\n";
-        worst = std::max(worst, exitCodeOf(r.outcome));
-    }
     std::cout << std::flush;
-    return worst;
+    return queue.worstExitCode();
 }
 
 std::optional<std::string> slurpFile(const std::string& path) {

@@ -24,28 +24,6 @@ bool engraving(int state) {
 
 }  // namespace
 
-int exitCodeOf(Outcome o) {
-    switch (o) {
-        case Outcome::Completed: return 0;
-        case Outcome::Failed: return 1;
-        case Outcome::Skipped: return 2;
-        case Outcome::NoAnswer: return 3;
-        case Outcome::Stopped: return 130;
-    }
-    return 1;
-}
-
-const char* outcomeName(Outcome o) {
-    switch (o) {
-        case Outcome::Completed: return "completed";
-        case Outcome::Failed: return "failed";
-        case Outcome::Skipped: return "skipped";
-        case Outcome::NoAnswer: return "no answer";
-        case Outcome::Stopped: return "stopped";
-    }
-    return "failed";
-}
-
 MachineWorker::MachineWorker(std::string name, const Args& common, std::string prefsPath)
     : name_(std::move(name)), common_(common), prefsPath_(std::move(prefsPath)) {}
 

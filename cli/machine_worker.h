@@ -12,26 +12,12 @@
 #include "cli/batch_plan.h"
 #include "cli/driver.h"
 #include "cli/job_progress.h"
+#include "cli/job_queue.h"
 #include "cli/machine_connect.h"
 
 namespace orvex::cli {
 
 using Clock = std::chrono::steady_clock;
-
-// In the order of their exit codes: the run's status is its worst outcome.
-enum class Outcome { Completed, Failed, Skipped, NoAnswer, Stopped };
-int exitCodeOf(Outcome o);
-const char* outcomeName(Outcome o);
-
-struct JobReport {
-    PlannedJob job;
-    std::string machine;
-    Outcome outcome = Outcome::Failed;
-    std::string message;
-    double seconds = 0;
-    std::size_t points = 0;
-    bool started = false;  // the machine began to engrave it
-};
 
 class MachineWorker {
 public:
