@@ -102,6 +102,7 @@ int runJobs(const Args& a, std::vector<PlannedJob> jobs, std::vector<std::string
             sayOutcome(w, copy);
         return true;
     };
+    std::map<const MachineWorker*, int> quarters;
     bool stopping = false;
     auto lastDraw = Clock::now() - std::chrono::seconds(1);
     for (;;) {
@@ -114,6 +115,17 @@ int runJobs(const Args& a, std::vector<PlannedJob> jobs, std::vector<std::string
                     display.say(w->name() + ": " + n);
                     lastNote[w.get()] = n;
                 }
+            // Plain output follows a job in steps of a quarter.
+            if (const auto pct = w->percent(); pct && !terminal) {
+                const int quarter = int(*pct / 25);
+                int& shown = quarters[w.get()];
+                if (quarter > shown && quarter < 4) {
+                    shown = quarter;
+                    display.say(w->name() + ": " + std::to_string(quarter * 25) + "%");
+                }
+            } else if (!pct) {
+                quarters[w.get()] = 0;
+            }
         }
         if (interrupted() && !stopping) {
             stopping = true;

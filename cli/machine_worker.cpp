@@ -176,6 +176,11 @@ std::optional<JobReport> MachineWorker::takeReport() {
 
 std::vector<std::string> MachineWorker::takeNotes() { return std::exchange(notes_, {}); }
 
+std::optional<double> MachineWorker::percent() const {
+    if (phase_ != Phase::Following || !running_) return std::nullopt;
+    return std::strtod(driver_->app().widgets.get<Label>("nowbfblabel").text().c_str(), nullptr);
+}
+
 std::string MachineWorker::progress() const {
     switch (phase_) {
         case Phase::Finding: return "searching";

@@ -44,6 +44,8 @@ public:
     void stopJob(Clock::time_point now);
     // What it does now, for its line on a terminal.
     std::string progress() const;
+    // How far the running job is, in percent; nothing while none runs.
+    std::optional<double> percent() const;
     // Status lines shown since the last call.
     std::vector<std::string> takeNotes();
 
