@@ -51,7 +51,7 @@ std::string inPlanWords(std::string message) {
     return message;
 }
 
-struct JobSpec {
+struct PlanEntry {
     std::string pointer;
     std::vector<std::string> words;  // the options, text and file left out
     std::string text, file, machine;
@@ -75,7 +75,7 @@ std::optional<Plan> readPlan(const std::string& text, const std::string& folder,
     }
     Plan plan;
     long serial = 1;
-    std::vector<JobSpec> specs;
+    std::vector<PlanEntry> entries;
     for (const auto& [name, value] : v.items()) {
         const std::string p = memberPointer("", name);
         const std::string at = doc->at(p);
@@ -99,7 +99,7 @@ std::optional<Plan> readPlan(const std::string& text, const std::string& folder,
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const Json& j = value[i];
-                JobSpec s;
+                PlanEntry s;
                 s.pointer = p + "/" + std::to_string(i);
                 const std::string jobAt = doc->at(s.pointer) + "job " + std::to_string(i + 1) + ": ";
                 if (!j.is_object()) {
@@ -138,7 +138,7 @@ std::optional<Plan> readPlan(const std::string& text, const std::string& folder,
                 }
                 if (!s.file.empty() && std::filesystem::path(s.file).is_relative())
                     s.file = (std::filesystem::path(folder) / s.file).string();
-                specs.push_back(std::move(s));
+                entries.push_back(std::move(s));
             }
         } else {
             problems.push_back(at + "unknown field \"" + name + "\"");
@@ -147,8 +147,8 @@ std::optional<Plan> readPlan(const std::string& text, const std::string& folder,
     if (!v.contains("jobs")) problems.push_back("line 1: a plan needs \"jobs\"");
 
     // Each job once, or once per row when its text names the CSV file's fields.
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const JobSpec& s = specs[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PlanEntry& s = entries[i];
         const std::string jobAt = doc->at(memberPointer(s.pointer, "text")) + "job " + std::to_string(i + 1) + ": ";
         std::vector<std::string> fields;
         if (s.hasText) {
