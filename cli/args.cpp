@@ -28,7 +28,7 @@ constexpr VerbInfo kVerbs[] = {
     {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
     {"sd-delete", true, false, false}, {"firmware", true, true, false},      {"preview-path", false, true, true},
     {"command", true, false, false},
-    {"settings", true, false, false},  {"data", true, false, false},
+    {"settings", true, false, false},  {"data", true, false, false},   {"batch", false, true, false},
 };
 
 const VerbInfo* findVerb(const std::string& v) {
@@ -72,6 +72,9 @@ std::string usage() {
            "  orvex-cli engrave|preview --text TEXT [--font 0-9] [--size N] [--bold] [--italic]\n"
            "            [--align left|centre|right] [--outline 0-3] --machine ID|HOST[:PORT] [settings as above]\n"
            "            [--continue]  (only the rest of this file's interrupted job on that machine)\n"
+           "  orvex-cli engrave FILE|--text TEXT --machine A --machine B ...  (the same job on each at once)\n"
+           "  orvex-cli batch PLAN.json [--csv VALUES.csv] [--machine ID|HOST[:PORT]]... [--code N]\n"
+           "            (the plan's jobs, one at a time per machine, the machines at once; see the README)\n"
            "  orvex-cli preview FILE --machine ID|HOST[:PORT] [--absolute]\n"
            "  orvex-cli preview-path FILE --out PATH.png [--model 1..10] [--fill 0|1|2] [--dither MODE]\n"
            "            [--time MS] [--repeat N] [--cut-time MS] [--cut-repeat N] [--absolute]\n"
@@ -85,6 +88,8 @@ std::string usage() {
            "  orvex-cli data --machine ID|HOST[:PORT]\n"
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
            "  (how long to wait for the machine) and --prefs FILE.\n"
+           "  discover, status, settings get and data take --json (machine-readable output).\n"
+           "  orvex-cli --version prints the version.\n"
            "  discover, status and engrave take --link ble (a build with Qt Bluetooth): the machine is\n"
            "  found over Bluetooth LE and named by its address (--machine AA:BB:CC:DD:EE:FF).\n"
            "  FILE: a PNG or JPEG picture (known by its first bytes), anything else is read as G-code\n"
@@ -145,12 +150,26 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             a.ble = *v == "ble";
+        } else if (o == "--json" && (a.verb == "discover" || a.verb == "status" || a.verb == "settings" ||
+                                     a.verb == "data")) {
+            a.json = true;
         } else if (o == "--prefs") {
             if (!(v = value())) return std::nullopt;
             a.prefs = *v;
-        } else if (o == "--machine" && verb->machine) {
+        } else if (o == "--machine" && (verb->machine || a.verb == "batch")) {
             if (!(v = value())) return std::nullopt;
-            a.machine = *v;
+            if (!a.machines.empty() && a.verb != "engrave" && a.verb != "batch") {
+                error = a.verb + " takes one --machine";
+                return std::nullopt;
+            }
+            if (a.machines.empty()) a.machine = *v;
+            a.machines.push_back(*v);
+        } else if (o == "--code" && a.verb == "batch") {
+            if (!(v = value())) return std::nullopt;
+            a.code = *v;
+        } else if (o == "--csv" && a.verb == "batch") {
+            if (!(v = value())) return std::nullopt;
+            a.csv = *v;
         } else if (o == "--code" && verb->machine) {
             if (!(v = value())) return std::nullopt;
             a.code = *v;
@@ -225,6 +244,10 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             error = "settings takes 'get' or 'set FILE.json'";
             return std::nullopt;
         }
+        if (set && a.json) {
+            error = "--json is for settings get";
+            return std::nullopt;
+        }
         if (get && a.permanent) {
             error = "--permanent is for settings set";
             return std::nullopt;
@@ -234,6 +257,10 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             return std::nullopt;
         }
         if (set) a.file = a.words[1];
+    }
+    if (a.machines.size() > 1 && (a.ble || a.job.resume)) {
+        error = std::string(a.ble ? "--link ble" : "--continue") + " takes one --machine";
+        return std::nullopt;
     }
     if (!checkTextOptions(a, error)) return std::nullopt;
     if (verb->file && a.file.empty() && !a.text) {

@@ -33,6 +33,8 @@ struct Args {
     std::optional<double> seconds;
     std::string prefs;
     std::string machine;  // ID (0x.. or decimal) or HOST[:PORT]
+    std::vector<std::string> machines;  // every --machine, in order (engrave and batch take several)
+    std::string csv;      // batch: the values of the plan's text fields
     std::string code;     // access code, when the machine asks for one
     std::string file;     // the picture, G-code or firmware file of a job verb
     // What `command` is to do ("fan", "laser weak" ...); settings: get, or set FILE.json.
@@ -43,6 +45,7 @@ struct Args {
     std::string out;           // preview-path: the PNG written
     std::optional<int> model;  // preview-path: the machine model 1..10 whose estimate is used
     std::optional<TextOptions> text;  // --text: engrave this instead of a FILE
+    bool json = false;  // --json: machine-readable output (discover, status, settings get, data)
     bool ble = false;  // --link ble: the machine is reached over Bluetooth LE (--machine ADDRESS)
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the verbs share: probe addresses from the command line, the driver
 // with its notes on stderr.
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,15 +29,24 @@ inline std::optional<std::string> probeText(const std::vector<std::string>& prob
     return joined;
 }
 
+// A failure in the status line's words: said once, since the status line
+// printed it when it came.
+inline void sayFailure(const Driver& d, const std::string& line) {
+    if (!d.shown(line)) std::cerr << "orvex-cli: " << line << "\n";
+}
+
 inline std::unique_ptr<Driver> startDriver(const Args& a, const std::string& probes) {
     DriverOptions o;
     o.prefsPath = a.prefs;
     o.probeaddrs = probes;
-    o.onStatusLine = [](const std::string& t) {
+    // On a terminal a line starts clean, so a progress bar drawn without its
+    // line break does not run into it.
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+    o.onStatusLine = [terminal](const std::string& t) {
         std::string s = t;
         for (char& c : s)
             if (c == '\n') c = ' ';
-        std::cerr << "orvex: " << s << "\n";
+        std::cerr << (terminal ? "\r\x1b[K" : "") << "orvex: " << s << "\n";
     };
     if (a.ble) {
         o.bleStack = makeBleStack();

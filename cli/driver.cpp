@@ -76,7 +76,14 @@ bool Driver::start() {
         const std::string& t = app_->u.zttext.text();
         if (t != lastStatus_) {
             lastStatus_ = t;
-            if (options_.onStatusLine && !t.empty()) options_.onStatusLine(t);
+            if (options_.onStatusLine && !t.empty()) {
+                options_.onStatusLine(t);
+                for (std::size_t at = 0; at <= t.size();) {
+                    const std::size_t nl = std::min(t.find('\n', at), t.size());
+                    shown_.insert(t.substr(at, nl - at));
+                    at = nl + 1;
+                }
+            }
         }
     });
     app_->start();
@@ -87,36 +94,48 @@ namespace {
 constexpr int kLongestTurnMs = 100;
 }  // namespace
 
+void Driver::turn(std::chrono::steady_clock::time_point now) {
+    if (!last_) last_ = lastFrame_ = now;
+    const int step = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_).count());
+    if (step > 0) {
+        // A process held up by a busy host must not find its requests
+        // given up on its return, the answers unread in the socket: time
+        // it did not run counts as one short turn.
+        app_->advance(std::min(step, kLongestTurnMs));
+        last_ = now;
+    }
+    // A screen's frames, for the routines that resume on the next one
+    // (the job preparations, the access-code shake).
+    if (now - *lastFrame_ >= std::chrono::milliseconds(16)) {
+        lastFrame_ = now;
+        app_->frame({});
+    }
+}
+
+int Driver::socketFd() const { return app_->u.socket() ? app_->u.socket()->nativeHandle() : -1; }
+
+void Driver::drain() { app_->u.drain(); }
+
+void Driver::pump() {
+    if (options_.pump) options_.pump();
+}
+
 bool Driver::run(int ms, const std::function<bool()>& done) {
     using clock = std::chrono::steady_clock;
     const auto begin = clock::now();
-    auto last = begin;
-    auto lastFrame = begin;
+    last_ = lastFrame_ = begin;
     while (!interrupted()) {
         if (done && done()) return true;
         const auto now = clock::now();
         const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count());
         if (ms >= 0 && elapsed >= ms) return false;
-        const int step = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
-        if (step > 0) {
-            // A process held up by a busy host must not find its requests
-            // given up on its return, the answers unread in the socket: time
-            // it did not run counts as one short turn.
-            app_->advance(std::min(step, kLongestTurnMs));
-            last = now;
-        }
-        // A screen's frames, for the routines that resume on the next one
-        // (the job preparations, the access-code shake).
-        if (now - lastFrame >= std::chrono::milliseconds(16)) {
-            lastFrame = now;
-            app_->frame({});
-        }
+        turn(now);
         // Wait for a datagram or the next timer turn, whichever comes first.
         pollfd p{};
-        p.fd = app_->u.socket() ? app_->u.socket()->nativeHandle() : -1;
+        p.fd = socketFd();
         p.events = POLLIN;
-        if (::poll(&p, p.fd >= 0 ? 1 : 0, options_.pump ? 2 : 10) > 0 && (p.revents & POLLIN)) app_->u.drain();
-        if (options_.pump) options_.pump();
+        if (::poll(&p, p.fd >= 0 ? 1 : 0, options_.pump ? 2 : 10) > 0 && (p.revents & POLLIN)) drain();
+        pump();
     }
     return false;
 }

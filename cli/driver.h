@@ -3,10 +3,12 @@
 // receive loop every 40 ms and the tick every 100 ms, as the app's timers,
 // a frame about 60 times a second, and the socket drained as soon as a
 // datagram waits, so the machine's data requests never wait for a period.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/app.h"
@@ -44,6 +46,17 @@ public:
     // until `done` says so or the user interrupts. True when `done` ended it.
     bool run(int ms, const std::function<bool()>& done = {});
 
+    // The pieces of one turn of run(), for a loop that drives several
+    // applications: the timers and a frame as due at `now`, the socket to
+    // wait on (-1 when none), its datagrams, and the Qt events.
+    void turn(std::chrono::steady_clock::time_point now);
+    int socketFd() const;
+    void drain();
+    void pump();
+    bool pumps() const { return bool(options_.pump); }
+    // Whether the status line has shown this line (and so the user has read it).
+    bool shown(const std::string& line) const { return shown_.count(line) != 0; }
+
 private:
     DriverOptions options_;
     std::filesystem::path tempDir_;
@@ -58,6 +71,8 @@ private:
     RecordingLifecycle lifecycle_;
     std::unique_ptr<App> app_;
     std::string lastStatus_;
+    std::set<std::string> shown_;
+    std::optional<std::chrono::steady_clock::time_point> last_, lastFrame_;
 };
 
 // Set by SIGINT and SIGTERM; the loop ends at its next turn.

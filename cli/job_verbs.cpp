@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "cli/common.h"
 #include "cli/job_follow.h"
 #include "cli/job_progress.h"
 #include "cli/machine_connect.h"
@@ -66,7 +67,7 @@ int followJob(Driver& d, JobFollower& follow, int ms) {
         std::cout << oneLine(follow.text()) << "\n";
         return 0;
     }
-    std::cerr << "orvex-cli: " << oneLine(follow.text()) << "\n";
+    sayFailure(d, oneLine(follow.text()));
     return follow.exitCode();
 }
 
@@ -169,7 +170,8 @@ int preview(const Args& a) {
         return l.starts_with("Start to preview") || l.starts_with("Stop preview") || isJobFailure(l);
     });
     if (got.empty() || isJobFailure(got)) {
-        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer the preview" : got) << "\n";
+        if (got.empty()) std::cerr << "orvex-cli: the machine did not answer the preview\n";
+        else sayFailure(*s.driver, got);
         return got.empty() ? 3 : 1;
     }
     std::cout << got << "\n";
@@ -186,7 +188,8 @@ int sdPreview(const Args& a) {
         return l.find("preview") != std::string::npos || l.find("SD") != std::string::npos || isJobFailure(l);
     });
     if (got.empty() || isJobFailure(got)) {
-        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+        if (got.empty()) std::cerr << "orvex-cli: the machine did not answer\n";
+        else sayFailure(*s.driver, got);
         return got.empty() ? 3 : 1;
     }
     std::cout << got << "\n";
@@ -214,7 +217,8 @@ int jobCommand(const Args& a) {
         return l == answer || isJobFailure(l);
     });
     if (got != answer) {
-        std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+        if (got.empty()) std::cerr << "orvex-cli: the machine did not answer\n";
+        else sayFailure(*s.driver, got);
         return got.empty() ? 3 : 1;
     }
     std::cout << "state=" << stateName(s.machine->zt) << " progress=" << app.widgets.get<Label>("nowbfblabel").text()
@@ -245,7 +249,8 @@ int sdDelete(const Args& a) {
         std::cout << got << "\n";
         return 0;
     }
-    std::cerr << "orvex-cli: " << (got.empty() ? "the machine did not answer" : got) << "\n";
+    if (got.empty()) std::cerr << "orvex-cli: the machine did not answer\n";
+    else sayFailure(*s.driver, got);
     return got.empty() ? 3 : 1;
 }
 

@@ -62,24 +62,39 @@ Session findBleMachine(const Args& a) {
 
 }  // namespace
 
+std::optional<MachineName> machineName(const std::string& machine, std::string& error) {
+    MachineName n;
+    n.id = parseId(machine);
+    if (n.id) return n;
+    const std::string resolved = resolveProbe(machine, error);
+    if (resolved.empty() || !parseEndpoint(resolved, uport, n.at)) {
+        if (error.empty()) error = "bad machine '" + machine + "'";
+        return std::nullopt;
+    }
+    n.portGiven = machine.find(':') != std::string::npos;
+    return n;
+}
+
+client* listedMachine(App& app, const MachineName& n) {
+    client* found = nullptr;
+    for (const auto& c : app.u.listclient)
+        if (n.id ? c->id == *n.id : (c->ip.addr == n.at.addr && (!n.portGiven || c->ip.port == n.at.port)))
+            found = c.get();
+    return found;
+}
+
 Session findMachine(const Args& a) {
     if (a.ble) return findBleMachine(a);
     Session s;
     std::vector<std::string> probes = a.probes;
-    const auto id = parseId(a.machine);
-    Endpoint at{};
-    bool portGiven = false;
-    if (!id) {
-        std::string error;
-        const std::string resolved = resolveProbe(a.machine, error);
-        if (resolved.empty() || !parseEndpoint(resolved, uport, at)) {
-            std::cerr << "orvex-cli: " << (error.empty() ? "bad machine '" + a.machine + "'" : error) << "\n";
-            s.exitCode = 2;
-            return s;
-        }
-        portGiven = a.machine.find(':') != std::string::npos;
-        probes.push_back(a.machine);
+    std::string error;
+    const auto name = machineName(a.machine, error);
+    if (!name) {
+        std::cerr << "orvex-cli: " << error << "\n";
+        s.exitCode = 2;
+        return s;
     }
+    if (!name->id) probes.push_back(a.machine);
     const auto probeList = probeText(probes);
     if (!probeList) {
         s.exitCode = 2;
@@ -92,19 +107,14 @@ Session findMachine(const Args& a) {
     }
     App& app = s.driver->app();
     app.u.autoadd = false;
-    auto lookup = [&] {
-        for (const auto& c : app.u.listclient)
-            if (id ? c->id == *id : (c->ip.addr == at.addr && (!portGiven || c->ip.port == at.port)))
-                s.machine = c.get();
-        return s.machine != nullptr;
-    };
+    auto lookup = [&] { return (s.machine = listedMachine(app, *name)) != nullptr; };
     const auto began = std::chrono::steady_clock::now();
     if (!s.driver->run(waitMs(a, 10000), lookup)) {
         if (!interrupted()) std::cerr << "orvex-cli: machine " << a.machine << " did not answer\n";
         s.exitCode = interrupted() ? 130 : 3;
         return s;
     }
-    if (!id) return s;
+    if (!name->id) return s;
     // An id is only a claim: whoever else answers with it has answered within
     // one search cycle, and then the command line cannot tell which is which.
     client* c = s.machine;
@@ -123,32 +133,37 @@ Session findMachine(const Args& a) {
     return s;
 }
 
-Session connectMachine(const Args& a) {
-    Session s = findMachine(a);
-    if (!s) return s;
-    App& app = s.driver->app();
-    client* found = s.machine;
-    if (a.ble)
+int selectMachine(App& app, client* found, bool ble, const std::string& code, std::string& error) {
+    if (ble)
         app.b.selectclient(static_cast<btclient*>(found)->addr);
     else
         app.u.selectclient(found->id);
     if (app.u.pswbox.visible()) {
-        if (a.code.empty()) {
-            std::cerr << "orvex-cli: the machine asks for its access code; give it with --code\n";
-            s.exitCode = 4;
-            return s;
+        if (code.empty()) {
+            error = "the machine asks for its access code; give it with --code";
+            return 4;
         }
-        app.widgets.get<Input>("pswinput").setValue(a.code);
+        app.widgets.get<Input>("pswinput").setValue(code);
         if (app.u.pswbox.visible() && app.u.nowclient != found) app.u.checkpsw();
         if (app.u.nowclient != found) {
-            std::cerr << "orvex-cli: wrong access code\n";
-            s.exitCode = 4;
-            return s;
+            error = "wrong access code";
+            return 4;
         }
     }
     if (app.m.msgbox.visible()) {
-        std::cerr << "orvex-cli: " << oneLine(app.m.text.text()) << "\n";
-        s.exitCode = 5;
+        error = oneLine(app.m.text.text());
+        return 5;
+    }
+    return 0;
+}
+
+Session connectMachine(const Args& a) {
+    Session s = findMachine(a);
+    if (!s) return s;
+    App& app = s.driver->app();
+    std::string error;
+    if ((s.exitCode = selectMachine(app, s.machine, a.ble, a.code, error))) {
+        std::cerr << "orvex-cli: " << error << "\n";
         return s;
     }
     if (!s.driver->run(waitMs(a, a.ble ? 15000 : 5000), [&] { return app.u.nowonline; })) {

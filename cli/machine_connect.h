@@ -2,6 +2,8 @@
 // Finding one machine named on the command line and connecting to it, with
 // its access code when it asks for one.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cli/args.h"
 #include "cli/driver.h"
@@ -19,6 +21,21 @@ struct Session {
 Session findMachine(const Args& a);
 // As findMachine, then selects it and waits until the link is online.
 Session connectMachine(const Args& a);
+
+// What a --machine value names over WiFi: an id, or an address with or
+// without its port.
+struct MachineName {
+    std::optional<std::uint32_t> id;
+    Endpoint at{};
+    bool portGiven = false;
+};
+// Nothing, with the reason in `error`, for a value that names no machine.
+std::optional<MachineName> machineName(const std::string& machine, std::string& error);
+// The machine of the list the name fits, or null.
+client* listedMachine(App& app, const MachineName& name);
+// Selects a listed machine, giving the access code when it asks: 0, or
+// the exit code with the reason in `error`. The link is online later.
+int selectMachine(App& app, client* found, bool ble, const std::string& code, std::string& error);
 
 // How long to wait for a machine: --seconds when given.
 int waitMs(const Args& a, int defaultMs);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/utf8_text.h"
 #include "job/model_table.h"
 #include "wifi/status_format.h"
 
@@ -23,6 +24,22 @@ std::string oneLine(const std::string& s) {
 std::string machineHeader() { return "id\tname\tmodel\tfirmware\tstate\tbattery\tsignal\tendpoint"; }
 
 std::string machineLine(const client& c) { return machineLine(c, toString(c.ip)); }
+
+Json machineJson(const client& c, const std::string& endpoint) {
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08X", unsigned(c.id));
+    const bool known = c.model != 0;
+    Json j = Json::object();
+    j["id"] = id;
+    j["name"] = known ? validUtf8(c.names, InvalidBytes::Replace) : "unsupported";
+    j["model"] = known ? m::mname(c.model) : "model-" + std::to_string(c.id >> 24);
+    j["firmware"] = known ? Json(c.version) : Json(nullptr);
+    j["state"] = known ? Json(stateName(c.zt)) : Json(nullptr);
+    j["battery"] = known ? Json(batteryText(c.dianliang, c.power, c.batv).text) : Json(nullptr);
+    j["signal"] = known ? Json(signalBars(c.xinhao)) : Json(nullptr);
+    j["endpoint"] = known ? Json(endpoint) : Json(nullptr);
+    return j;
+}
 
 std::string machineLine(const client& c, const std::string& endpoint) {
     char id[16];

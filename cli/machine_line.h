@@ -3,6 +3,7 @@
 // signal and endpoint, separated by tabs.
 #include <string>
 
+#include "cli/json_text.h"
 #include "wifi/client.h"
 
 namespace orvex::cli {
@@ -14,5 +15,7 @@ std::string machineLine(const client& c);
 // The same with another endpoint (a Bluetooth LE address).
 std::string machineLine(const client& c, const std::string& endpoint);
 std::string machineHeader();
+// The same fields as one JSON object (texts made UTF-8).
+Json machineJson(const client& c, const std::string& endpoint);
 
 }  // namespace orvex::cli

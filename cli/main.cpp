@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "orvex-cli " << ORVEX_VERSION << "\n";
+        return 0;
+    }
     std::string error;
     const auto args = parseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!args) {
@@ -28,7 +32,8 @@ int main(int argc, char** argv) {
     const std::string& v = args->verb;
     if (v == "discover") return discover(*args);
     if (v == "status") return status(*args);
-    if (v == "engrave") return engrave(*args);
+    if (v == "engrave") return args->machines.size() > 1 ? engraveOnMany(*args) : engrave(*args);
+    if (v == "batch") return batch(*args);
     if (v == "preview") return preview(*args);
     if (v == "sd-engrave") return sdEngrave(*args);
     if (v == "sd-preview") return sdPreview(*args);

@@ -7,7 +7,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli/flat_json.h"
+#include "cli/json_text.h"
+#include "cli/settings_json.h"
+#include "cli/utf8_text.h"
+#include "cli/common.h"
 #include "cli/job_progress.h"
 #include "cli/machine_connect.h"
 #include "cli/verbs.h"
@@ -17,9 +20,6 @@
 namespace orvex::cli {
 
 namespace {
-
-// What a masked secret reads as; given back unchanged it leaves the secret alone.
-constexpr const char* kMask = "********";
 
 std::string hex32(std::uint32_t v) {
     char b[16];
@@ -45,53 +45,11 @@ int readSettings(Driver& d, StatusLines& lines, int ms) {
     });
     if (app.cs.settingsRead > before) return 0;
     if (!refused.empty()) {
-        std::cerr << "orvex-cli: " << refused << "\n";
+        sayFailure(d, refused);
         return 1;
     }
     if (!interrupted()) std::cerr << "orvex-cli: the machine did not send its settings\n";
     return got ? 1 : interrupted() ? 130 : 3;
-}
-
-std::string valueJson(const SettingField& f, const ShownValue& v, bool showSecrets) {
-    switch (f.kind) {
-        case FieldKind::Text:
-        case FieldKind::AccessCode:
-            if (f.secret && !showSecrets && !v.text.empty()) return jsonQuote(kMask);
-            return jsonQuote(v.text);
-        case FieldKind::Number: return v.text;
-        case FieldKind::Choice: return std::to_string(v.index);
-        case FieldKind::Flag: return v.index ? "true" : "false";
-    }
-    return "null";
-}
-
-// A JSON value as the entry of its field; the problem in words when the kind does not fit.
-std::optional<std::string> toEntry(const SettingField& f, const JsonValue& v, ShownValue& e) {
-    using K = JsonValue::Kind;
-    switch (f.kind) {
-        case FieldKind::Text:
-            if (v.kind != K::Text) return "takes a text";
-            e.text = v.text;
-            return std::nullopt;
-        case FieldKind::AccessCode:
-            if (v.kind == K::Text) e.text = v.text;
-            else if (v.kind == K::Number) e.text = v.text;
-            else return "takes a number from 0 to 65535 (or \"\" for none)";
-            return std::nullopt;
-        case FieldKind::Number:
-            if (v.kind != K::Number) return "takes a number";
-            e.text = v.text;
-            return std::nullopt;
-        case FieldKind::Choice:
-            if (v.kind != K::Number || v.number != double(long(v.number))) return "takes the index of an option";
-            e.index = int(v.number);
-            return std::nullopt;
-        case FieldKind::Flag:
-            if (v.kind != K::Bool) return "takes true or false";
-            e.index = v.flag ? 1 : 0;
-            return std::nullopt;
-    }
-    return "cannot be set";
 }
 
 void setWidget(App& app, const SettingField& f, const ShownValue& e) {
@@ -112,13 +70,8 @@ int settingsGet(const Args& a) {
     if (const int rc = readSettings(*s.driver, lines, waitMs(a, 5000))) return rc;
     const clientsetting& cs = app.cs;
     const std::uint16_t key = accessCodeKey(*app.services.prefs);
-    std::ostringstream out;
-    out << "{\n  \"id\": " << jsonQuote(hex32(cs.id)) << ",\n  \"model\": " << int(cs.mode)
-        << ",\n  \"savedPermanently\": " << (cs.crcram == cs.crcsd ? "true" : "false");
-    for (const SettingField& f : settingFields())
-        out << ",\n  " << jsonQuote(f.key) << ": " << valueJson(f, shownValue(f, cs.lastRecord(), key), a.showSecrets);
-    out << "\n}\n";
-    std::cout << out.str();
+    const Json j = settingsJson({cs.id, int(cs.mode), cs.crcram == cs.crcsd}, cs.lastRecord(), key, a.showSecrets);
+    std::cout << dumpJson(j, a.showSecrets) << std::flush;
     return 0;
 }
 
@@ -130,49 +83,25 @@ int settingsSet(const Args& a) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::string error;
-    const auto json = parseFlatJson(text.str(), error);
-    if (!json) {
-        std::cerr << "orvex-cli: " << a.file << ": " << error << "\n";
-        return 2;
-    }
     // Checked before the machine is asked for anything: a bad field sends nothing.
-    struct Change {
-        const SettingField* field;
-        ShownValue entry;
-    };
-    std::vector<Change> changes;
-    int bad = 0;
-    for (const auto& [name, value] : json->members) {
-        if (name == "id" || name == "model" || name == "savedPermanently") continue;  // what get prints about the record
-        const SettingField* f = findSettingField(name);
-        if (!f) {
-            std::cerr << "orvex-cli: " << a.file << ": unknown field \"" << name << "\"\n";
-            ++bad;
-            continue;
-        }
-        if (f->secret && value.kind == JsonValue::Kind::Text && value.text == kMask) continue;  // left as it is
-        Change c{f, {}};
-        if (const auto why = toEntry(*f, value, c.entry)) {
-            std::cerr << "orvex-cli: " << a.file << ": field \"" << name << "\" " << *why << "\n";
-            ++bad;
-            continue;
-        }
-        changes.push_back(c);
-    }
-    if (bad) {
+    std::vector<std::string> problems;
+    const std::vector<SettingsChange> changes = settingsChanges(text.str(), problems);
+    for (const std::string& p : problems) std::cerr << "orvex-cli: " << a.file << ": " << p << "\n";
+    if (!problems.empty()) {
         std::cerr << "orvex-cli: nothing was sent\n";
         return 2;
     }
+    int bad = 0;
 
     Session s = connectMachine(a);
     if (!s) return s.exitCode == 130 ? 0 : s.exitCode;
     App& app = s.driver->app();
     StatusLines lines(app.u.zttext);
     if (const int rc = readSettings(*s.driver, lines, waitMs(a, 5000))) return rc;
-    for (const Change& c : changes) {
+    for (const SettingsChange& c : changes) {
         if (const auto why = checkEntry(*c.field, c.entry, app.cs.mode)) {
-            std::cerr << "orvex-cli: " << a.file << ": field \"" << c.field->key << "\" " << *why << "\n";
+            std::cerr << "orvex-cli: " << a.file << ": line " << c.line << ": field \"" << c.given << "\" "
+                      << *why << "\n";
             ++bad;
         }
     }
@@ -181,7 +110,7 @@ int settingsSet(const Args& a) {
         std::cerr << "orvex-cli: nothing was sent\n";
         return 2;
     }
-    for (const Change& c : changes) setWidget(app, *c.field, c.entry);
+    for (const SettingsChange& c : changes) setWidget(app, *c.field, c.entry);
     const std::string typedName = app.widgets.get<Input>("nametextbox").text();
     if (a.permanent) app.cs.sdbtn();
     else app.cs.rambtn();
@@ -201,7 +130,7 @@ int settingsSet(const Args& a) {
         return 0;
     }
     if (!outcome.empty()) {
-        std::cerr << "orvex-cli: " << outcome << "\n";
+        sayFailure(*s.driver, outcome);
         return 1;
     }
     if (!interrupted()) std::cerr << "orvex-cli: the machine did not confirm the settings\n";
@@ -228,25 +157,23 @@ int machineData(const Args& a) {
         return app.cs.dataRead > before || !refused.empty();
     });
     if (app.cs.dataRead == before) {
-        std::cerr << "orvex-cli: " << (refused.empty() ? "the machine did not send its records" : refused) << "\n";
+        if (refused.empty()) std::cerr << "orvex-cli: the machine did not send its records\n";
+        else sayFailure(*s.driver, refused);
         return refused.empty() ? 3 : 1;
     }
     const FactoryRecord& f = app.cs.fac;
     const DataRecord& d = app.cs.data;
-    std::ostringstream out;
-    out << "{\n  \"id\": " << jsonQuote(hex32(app.cs.iddata)) << ",\n  \"factory\": {";
+    Json out = Json::object();
+    out["id"] = hex32(app.cs.iddata);
+    Json& factory = out["factory"] = Json::object();
     const std::pair<const char*, long long> fac[] = {
         {"rid", f.rid},           {"mac", f.mac},           {"year", 2000 + f.year()}, {"month", f.month()},
         {"day", f.day()},         {"qcolor", f.qcolor()},   {"power100", f.power100()}, {"powermode", f.powermode()},
         {"xcenterstp", f.xcenterstp}, {"ycenterstp", f.ycenterstp}, {"xl500stp", f.xl500stp}, {"xr500stp", f.xr500stp},
         {"leftp", f.leftp},       {"rightp", f.rightp},     {"upp", f.upp},            {"downp", f.downp},
         {"advconver", f.advconver}, {"re510", f.re510},     {"da85", f.da85},          {"pcb_version", f.pcb_version}};
-    const char* sep = "\n    ";
-    for (const auto& [k, v] : fac) {
-        out << sep << jsonQuote(k) << ": " << v;
-        sep = ",\n    ";
-    }
-    out << "\n  },\n  \"data\": {";
+    for (const auto& [k, v] : fac) factory[k] = v;
+    Json& records = out["data"] = Json::object();
     const std::pair<const char*, std::uint32_t> data[] = {
         {"dbootcount", d.dbootcount},       {"dbatstartuptime", d.dbatstartuptime},
         {"dpowerstartuptime", d.dpowerstartuptime}, {"dbatdktime", d.dbatdktime},
@@ -258,23 +185,16 @@ int machineData(const Args& a) {
         {"desdcount", d.desdcount},         {"dbtncount", d.dbtncount},
         {"dbatbootcount", d.dbatbootcount}, {"dlaseroncount", d.dlaseroncount},
         {"dedatacount", d.dedatacount}};
-    sep = "\n    ";
-    for (const auto& [k, v] : data) {
-        out << sep << jsonQuote(k) << ": " << v;
-        sep = ",\n    ";
-    }
-    out << "\n  },\n  \"labels\": {";
-    sep = "\n    ";
+    for (const auto& [k, v] : data) records[k] = v;
+    Json& labels = out["labels"] = Json::object();
     for (const char* name : {"modellabel", "idlabel", "scdaylabel", "colorlabel", "power100label", "xclabel", "yclabel",
                              "xllabel", "xrlabel", "yulabel", "ydlabel", "advconverlabel", "reconverlabel",
                              "bootcountlabel", "startuptimelabel", "dktimelabel", "laserontimelabel", "cdtimelabel",
                              "xystplabel", "dkcountlabel", "previewcountlabel", "btncountlabel", "savecountlabel",
                              "elxcountlabel", "esdcountlabel", "laseroncountlabel"}) {
-        out << sep << jsonQuote(name) << ": " << jsonQuote(app.widgets.get<Label>(name).text());
-        sep = ",\n    ";
+        labels[name] = validUtf8(app.widgets.get<Label>(name).text(), InvalidBytes::Replace);
     }
-    out << "\n  }\n}\n";
-    std::cout << out.str();
+    std::cout << dumpJson(out) << std::flush;
     return 0;
 }
 

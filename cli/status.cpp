@@ -5,6 +5,7 @@
 #include "cli/machine_connect.h"
 #include "cli/machine_line.h"
 #include "cli/verbs.h"
+#include "cli/utf8_text.h"
 #include "wifi/status_format.h"
 
 namespace orvex::cli {
@@ -20,6 +21,17 @@ std::string reportLine(App& app) {
            " net=" + text("netstatetext") + " " + oneLine(text("speedtext"));
 }
 
+// One report as one JSON object on its line, for scripts that read as it goes.
+Json reportJson(App& app) {
+    auto text = [&](const char* name) { return validUtf8(app.widgets.get<Label>(name).text(), InvalidBytes::Replace); };
+    const client& c = *app.u.nowclient;
+    return Json{{"state", stateName(c.zt)},          {"progress", text("nowbfblabel")},
+                {"clock", text("nowtimelabel")},      {"temperature", text("nowwendulabel")},
+                {"battery", text("nowdianlianglabel")}, {"signal", signalBars(c.xinhao)},
+                {"input", text("inputvtext")},        {"net", text("netstatetext")},
+                {"speed", oneLine(text("speedtext"))}};
+}
+
 }  // namespace
 
 int status(const Args& a) {
@@ -28,8 +40,13 @@ int status(const Args& a) {
     App& app = s.driver->app();
     const std::string line = a.ble ? machineLine(*s.machine, static_cast<const btclient*>(s.machine)->addr)
                                    : machineLine(*s.machine);
-    std::cout << "connected\t" << line << "\n" << std::flush;
-    if (const auto r = app.resume.lastinterrupted(s.machine->id))
+    const std::string endpoint = a.ble ? static_cast<const btclient*>(s.machine)->addr : toString(s.machine->ip);
+    if (a.json) std::cout << Json{{"connected", machineJson(*s.machine, endpoint)}}.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+    else std::cout << "connected\t" << line << "\n" << std::flush;
+    if (const auto r = app.resume.lastinterrupted(s.machine->id); r && a.json)
+        std::cout << Json{{"interrupted_job", {{"certain", r->certain}, {"total", r->total}}}}.dump() << "\n"
+                  << std::flush;
+    else if (r)
         std::cout << "interrupted job\tentries " << r->certain << " of " << r->total
                   << " certainly engraved; engrave its file with --continue to go on from entry " << r->certain
                   << "\n" << std::flush;
@@ -40,7 +57,8 @@ int status(const Args& a) {
     s.driver->run(a.seconds ? int(*a.seconds * 1000) : -1, [&] {
         if (reports() != seen && app.u.nowclient) {
             seen = reports();
-            std::cout << reportLine(app) << "\n" << std::flush;
+            if (a.json) std::cout << reportJson(app).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+            else std::cout << reportLine(app) << "\n" << std::flush;
         }
         return false;
     });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/posix/freetype_text.h"
@@ -78,10 +79,26 @@ bool checkTextOptions(const Args& a, std::string& error) {
     return true;
 }
 
+namespace {
+
+// An installed program finds the list beside it (../share/orvex/fonts), a
+// build the source tree's.
+std::string fontsFolder() {
+    if (const char* env = std::getenv("ORVEX_FONTS_DIR"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "orvex" / "fonts";
+        if (std::filesystem::exists(installed / "fonts.txt", ec)) return installed.string();
+    }
+    return ORVEX_FONTS_DIR;
+}
+
+}  // namespace
+
 TextRenderer& textRenderer() {
     static const std::unique_ptr<FreeTypeTextRenderer> r = [] {
-        const char* env = std::getenv("ORVEX_FONTS_DIR");
-        const std::string folder = env && *env ? env : ORVEX_FONTS_DIR;
+        const std::string folder = fontsFolder();
         return std::make_unique<FreeTypeTextRenderer>(loadFontManifest(folder, defaultFontDirs()));
     }();
     return *r;

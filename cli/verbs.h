@@ -25,6 +25,9 @@ std::optional<std::string> commandButton(const std::vector<std::string>& words, 
 // settings get|set and data (cli/settings_verbs.cpp).
 int settings(const Args& a);
 int machineData(const Args& a);
+// The same job on several machines at once; a batch plan's jobs over its machines.
+int engraveOnMany(const Args& a);
+int batch(const Args& a);
 // The job's path drawn into a PNG, with its count, travel and time; no machine.
 int previewPath(const Args& a);
 

@@ -1,5 +1,7 @@
 #include "sim/engraving_result.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -134,60 +136,34 @@ std::string resultFileStem(int number) {
     return buf;
 }
 
-namespace {
-
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
-
 std::string summaryJson(const EngravingResult& r, bool withPicture) {
     std::size_t markers = 0;
     for (std::uint8_t t : r.received.lists) markers += t == pointtype::marker;
-    std::string s = "{\n";
-    auto field = [&](const char* name, const std::string& value, bool last = false) {
-        s += "  \"";
-        s += name;
-        s += "\": " + value + (last ? "\n" : ",\n");
-    };
-    field("job", std::to_string(r.number));
-    field("mode", std::to_string(r.mode));
-    field("outcome", quoted(outcomeName(r.outcome)));
-    field("detail", quoted(r.detail));
-    field("points", std::to_string(r.received.size()));
-    field("markers", std::to_string(markers));
-    field("engraved", std::to_string(r.engraved));
-    field("blocks", std::to_string(r.blocks));
-    field("crcPassed", std::to_string(r.crcPassed));
-    field("crcFailed", std::to_string(r.crcFailed));
-    field("durationMs", std::to_string(r.endMs - r.startMs));
-    field("engravingTenths", std::to_string(r.engravingTenths));
-    field("repeatsSeen", std::to_string(r.repeatsSeen));
-    field("resends", std::to_string(r.resends));
-    field("params", toJson(r.params));
+    nlohmann::ordered_json j;
+    j["job"] = r.number;
+    j["mode"] = r.mode;
+    j["outcome"] = outcomeName(r.outcome);
+    j["detail"] = r.detail;
+    j["points"] = r.received.size();
+    j["markers"] = markers;
+    j["engraved"] = r.engraved;
+    j["blocks"] = r.blocks;
+    j["crcPassed"] = r.crcPassed;
+    j["crcFailed"] = r.crcFailed;
+    j["durationMs"] = r.endMs - r.startMs;
+    j["engravingTenths"] = r.engravingTenths;
+    j["repeatsSeen"] = r.repeatsSeen;
+    j["resends"] = r.resends;
+    j["params"] = paramsJson(r.params);
     if (withPicture && r.raster) {
-        field("picture", quoted(resultFileStem(r.number) + ".png"));
-        field("pictureOrigin", "[" + std::to_string(r.placement.minx) + ", " + std::to_string(r.placement.miny) + "]");
-        field("pictureScale", std::to_string(r.placement.scale), true);
+        j["picture"] = resultFileStem(r.number) + ".png";
+        j["pictureOrigin"] = {r.placement.minx, r.placement.miny};
+        j["pictureScale"] = r.placement.scale;
     } else {
-        field("picture", "null", true);
+        j["picture"] = nullptr;
     }
-    s += "}\n";
-    return s;
+    // A detail is the machine's own text; a bad byte must not spoil the file.
+    return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 namespace {

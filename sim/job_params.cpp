@@ -26,10 +26,11 @@ JobParams readLiveParams(const std::uint8_t* p) {
     return v;
 }
 
-std::string toJson(const JobParams& v) {
-    return "{\"pointtime\": " + std::to_string(v.pointtime) + ", \"cuttime\": " + std::to_string(v.cuttime) +
-           ", \"dkA\": " + std::to_string(v.dkA) + ", \"dkpwm\": " + std::to_string(v.dkpwm) +
-           ", \"cutA\": " + std::to_string(v.cutA) + ", \"cutpwm\": " + std::to_string(v.cutpwm) + "}";
+nlohmann::ordered_json paramsJson(const JobParams& v) {
+    return {{"pointtime", v.pointtime}, {"cuttime", v.cuttime}, {"dkA", v.dkA},
+            {"dkpwm", v.dkpwm},         {"cutA", v.cutA},       {"cutpwm", v.cutpwm}};
 }
+
+std::string toJson(const JobParams& v) { return paramsJson(v).dump(); }
 
 }  // namespace orvex::sim

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace orvex::sim {
 
 struct JobParams {
@@ -24,5 +26,6 @@ JobParams readHeaderParams(const std::uint8_t* p);
 JobParams readLiveParams(const std::uint8_t* p);
 
 std::string toJson(const JobParams& v);
+nlohmann::ordered_json paramsJson(const JobParams& v);
 
 }  // namespace orvex::sim

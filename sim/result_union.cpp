@@ -1,11 +1,12 @@
 #include "sim/result_union.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "platform/posix/png_jpeg_codec.h"
 
@@ -69,18 +70,29 @@ std::optional<PlacedPicture> readResultPicture(const std::string& jsonPath, std:
         error = "cannot read " + jsonPath;
         return std::nullopt;
     }
-    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::smatch name, origin, scale;
-    static const std::regex namerx("\"picture\": \"([A-Za-z0-9_.-]+)\"");
-    static const std::regex originrx("\"pictureOrigin\": \\[(-?[0-9]+), (-?[0-9]+)\\]");
-    static const std::regex scalerx("\"pictureScale\": ([0-9]+)");
-    if (!std::regex_search(json, name, namerx) || !std::regex_search(json, origin, originrx) ||
-        !std::regex_search(json, scale, scalerx)) {
+    const auto json = nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(),
+                                            nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        error = jsonPath + " is not a result summary";
+        return std::nullopt;
+    }
+    const auto name = json.find("picture");
+    const auto origin = json.find("pictureOrigin");
+    const auto scale = json.find("pictureScale");
+    const bool placed = name != json.end() && name->is_string() && origin != json.end() && origin->is_array() &&
+                        origin->size() == 2 && (*origin)[0].is_number_integer() &&
+                        (*origin)[1].is_number_integer() && scale != json.end() && scale->is_number_integer();
+    if (!placed) {
         error = jsonPath + " names no picture (nothing was engraved)";
         return std::nullopt;
     }
+    const std::string file = name->get<std::string>();
+    if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..") {
+        error = jsonPath + " names a picture outside its folder";
+        return std::nullopt;
+    }
     // The picture lies beside its summary; a name with a folder in it is not one of ours.
-    const fs::path png = fs::path(jsonPath).parent_path() / name[1].str();
+    const fs::path png = fs::path(jsonPath).parent_path() / file;
     std::ifstream pin(png, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
     PngJpegCodec codec;
@@ -94,7 +106,7 @@ std::optional<PlacedPicture> readResultPicture(const std::string& jsonPath, std:
     p.picture = makePicture(d.picture->width(), d.picture->height(), PixelLayout::Grey8);
     for (int y = 0; y < d.picture->height(); ++y)
         for (int x = 0; x < d.picture->width(); ++x) *p.picture->pixel(x, y) = d.picture->pixel(x, y)[0];
-    p.placement = {std::stoi(origin[1].str()), std::stoi(origin[2].str()), std::stoi(scale[1].str())};
+    p.placement = {(*origin)[0].get<int>(), (*origin)[1].get<int>(), scale->get<int>()};
     if (p.placement.scale <= 0) {
         error = jsonPath + " has no usable scale";
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "job/model_table.h"
 #include "wifi/access_code.h"
@@ -42,6 +43,87 @@ void setRaw(const Access& a, R& r, unsigned v) {
 }
 
 std::vector<Text> texts(std::initializer_list<Text> t) { return t; }
+
+// Names for scripts and people; the widget names stay accepted for scripts
+// written against them.
+struct Readable {
+    const char* key;
+    const char* name;
+    const char* unit;
+};
+constexpr Readable kReadable[] = {
+    {"nametextbox", "machine_name", ""},
+    {"sta1textbox", "wifi_name", ""},
+    {"sta1psktextbox", "wifi_password", ""},
+    {"sta1safec", "wifi_asks_access_code", ""},
+    {"sta2textbox", "wifi2_name", ""},
+    {"sta2psktextbox", "wifi2_password", ""},
+    {"sta2safec", "wifi2_asks_access_code", ""},
+    {"aptextbox", "hotspot_name", ""},
+    {"apsafec", "hotspot_asks_access_code", ""},
+    {"bttextbox", "bluetooth_name", ""},
+    {"btsafec", "bluetooth_asks_access_code", ""},
+    {"safetextbox", "access_code", ""},
+    {"morennetcom", "default_network", ""},
+    {"enwific", "wifi_on", ""},
+    {"enapc", "hotspot_on", ""},
+    {"enbtc", "bluetooth_on", ""},
+    {"enbtsc", "bluetooth_advertising_on", ""},
+    {"enwifisleepcom", "wifi_sleep", ""},
+    {"wifipowercom", "wifi_transmit_power", ""},
+    {"appowercom", "hotspot_transmit_power", ""},
+    {"movespeedxnum", "x_move_speed", ""},
+    {"cutspeedxnum", "x_engrave_speed", ""},
+    {"golicspeedxnum", "x_home_speed", ""},
+    {"previewspeedxnum", "x_preview_speed", ""},
+    {"findspeedxnum", "x_find_speed", ""},
+    {"movespeedynum", "y_move_speed", ""},
+    {"cutspeedynum", "y_engrave_speed", ""},
+    {"golicspeedynum", "y_home_speed", ""},
+    {"previewspeedynum", "y_preview_speed", ""},
+    {"findspeedynum", "y_find_speed", ""},
+    {"xskaidelaynum", "x_start_delay", ""},
+    {"yskaidelaynum", "y_start_delay", ""},
+    {"guandelaynum", "laser_off_delay", ""},
+    {"previewAnum", "preview_laser_power", ""},
+    {"previewpwmnum", "preview_laser_pwm", ""},
+    {"previewmaxtimenum", "preview_max_time", ""},
+    {"directComboBox", "direction", ""},
+    {"sdpreviewlxComboBox", "sd_preview_kind", ""},
+    {"djsspeedcom", "countdown_speed", ""},
+    {"temprotectnum", "over_temperature_pause", "°C"},
+    {"temrestartnum", "resume_temperature", "°C"},
+    {"shutdownpowernum", "shutdown_time_external_power", ""},
+    {"shutdownbatnum", "shutdown_time_battery", ""},
+    {"batrecdvnum", "battery_voltage_1", ""},
+    {"batcmvnum", "battery_voltage_2", ""},
+    {"batlowdvnum", "battery_voltage_3", ""},
+    {"batnodvnum", "battery_voltage_4", ""},
+    {"btn0com", "key_0", ""},
+    {"btn1com", "key_1", ""},
+    {"btn2com", "key_2", ""},
+    {"btn3com", "key_3", ""},
+    {"btn4com", "key_4", ""},
+    {"btn5com", "key_5", ""},
+    {"btsbtnlxComboBox", "key_action", ""},
+    {"btsbtnlongtimecom", "long_press_time", ""},
+    {"fandkcom", "fan_while_engraving", ""},
+    {"fancdcom", "fan_while_charging", ""},
+    {"fanidecom", "fan_while_idle", ""},
+    {"temfanstartnumDK", "fan_start_engraving", "°C"},
+    {"temfanstopnumDK", "fan_stop_engraving", "°C"},
+    {"temfanstartnumCD", "fan_start_charging", "°C"},
+    {"temfanstopnumCD", "fan_stop_charging", "°C"},
+    {"temfanstartnumIDE", "fan_start_idle", "°C"},
+    {"temfanstopnumIDE", "fan_stop_idle", "°C"},
+    {"needfindc", "find_origin_at_power_on", ""},
+    {"btnlxdkoffnetc", "key_jobs_leave_network", ""},
+    {"autocdc", "automatic_charging", ""},
+    {"jibianc", "edge_mode", ""},
+    {"cmduankaic", "disconnect_on_command", ""},
+    {"previewedneedfindc", "find_origin_after_preview", ""},
+    {"cdbnosleepc", "no_sleep_while_charging", ""},
+};
 
 const Table& table() {
     static const Table t = [] {
@@ -221,6 +303,12 @@ const Table& table() {
         flag("previewedneedfindc", 3, {"预览后寻找原点", "Find the origin after a preview"}, &R::need224,
              need224bit::previewedneedfind);
         flag("cdbnosleepc", 3, {"充电时不休眠", "No sleep while charging"}, &R::need224, need224bit::cdbnosleep);
+        for (SettingField& f : t.fields)
+            for (const Readable& r : kReadable)
+                if (std::string_view(f.key) == r.key) {
+                    f.name = r.name;
+                    f.unit = r.unit;
+                }
         return t;
     }();
     return t;
@@ -241,7 +329,7 @@ const std::vector<SettingField>& settingFields() { return table().fields; }
 
 const SettingField* findSettingField(const std::string& key) {
     for (const SettingField& f : settingFields())
-        if (key == f.key) return &f;
+        if (key == f.key || key == f.name) return &f;
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every setting of the machine's record as the user sees it: its widget (the
-// name doubles as the command line's JSON key), its page, label, kind, the
+// Every setting of the machine's record as the user sees it: its widget, the
+// readable name the command line's JSON uses, its page, label, kind, the
 // range an entry is clamped to and, for choices and flags, the bits it owns.
 // The settings panel, the command line and the tests all go through here.
 #include <cstdint>
@@ -29,10 +29,13 @@ struct SettingField {
     bool secret = false;  // shown masked, never logged or printed unless asked for
     std::size_t width = 0;         // Text: bytes
     std::vector<Text> options;     // Choice
+    const char* name = "";         // readable key: lower case words joined by '_'
+    const char* unit = "";         // of a Number, empty where the machine gives none
 };
 
 // In page order.
 const std::vector<SettingField>& settingFields();
+// By widget name or readable name.
 const SettingField* findSettingField(const std::string& key);
 
 // What the widget shows for a record (Number and AccessCode as text, Choice

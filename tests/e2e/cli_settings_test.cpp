@@ -43,15 +43,15 @@ TEST_F(CliSettings, GetPrintsNoSecretInTheClearUnlessAskedFor) {
 
     const Ran get = run({"settings", "get"});
     ASSERT_EQ(get.status, 0) << get.err;
-    EXPECT_NE(get.out.find("\"sta1textbox\": \"home\""), std::string::npos) << get.out;
-    EXPECT_NE(get.out.find("\"sta1psktextbox\": \"********\""), std::string::npos) << get.out;
-    EXPECT_NE(get.out.find("\"safetextbox\": \"********\""), std::string::npos) << get.out;
+    EXPECT_NE(get.out.find("\"wifi_name\": \"home\""), std::string::npos) << get.out;
+    EXPECT_NE(get.out.find("\"wifi_password\": \"********\""), std::string::npos) << get.out;
+    EXPECT_NE(get.out.find("\"access_code\": \"********\""), std::string::npos) << get.out;
     EXPECT_FALSE(get.says("pw-hidden-9"));
     EXPECT_FALSE(get.says("2468"));
 
     const Ran shown = run({"settings", "get", "--show-secrets"});
-    EXPECT_NE(shown.out.find("\"sta1psktextbox\": \"pw-hidden-9\""), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("\"safetextbox\": \"2468\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"wifi_password\": \"pw-hidden-9\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"access_code\": \"2468\""), std::string::npos) << shown.out;
 }
 
 TEST_F(CliSettings, OnlyTheFieldsGivenChangeAndAMaskedSecretIsLeftAlone) {
@@ -59,15 +59,15 @@ TEST_F(CliSettings, OnlyTheFieldsGivenChangeAndAMaskedSecretIsLeftAlone) {
     const Ran before = run({"settings", "get", "--show-secrets"});
     // What get printed, masked, given back with one change.
     const Ran set = run({"settings", "set",
-                         file("b.json", R"({"movespeedxnum": 4200, "sta2psktextbox": "********", "safetextbox": "********"})")});
+                         file("b.json", R"({"x_move_speed": 4200, "wifi2_password": "********", "access_code": "********"})")});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_NE(set.out.find("Temporarily save settings"), std::string::npos);
     const Ran after = run({"settings", "get", "--show-secrets"});
-    EXPECT_NE(after.out.find("\"movespeedxnum\": 4200"), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find("\"sta2psktextbox\": \"second-pw\""), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find("\"safetextbox\": \"2468\""), std::string::npos) << after.out;
-    EXPECT_NE(before.out.find("\"cutspeedxnum\": 3000"), std::string::npos);
-    EXPECT_NE(after.out.find("\"cutspeedxnum\": 3000"), std::string::npos) << "untouched fields keep their values";
+    EXPECT_NE(after.out.find("\"x_move_speed\": 4200"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\"wifi2_password\": \"second-pw\""), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\"access_code\": \"2468\""), std::string::npos) << after.out;
+    EXPECT_NE(before.out.find("\"x_engrave_speed\": 3000"), std::string::npos);
+    EXPECT_NE(after.out.find("\"x_engrave_speed\": 3000"), std::string::npos) << "untouched fields keep their values";
 }
 
 TEST_F(CliSettings, ABadFieldIsNamedAndNothingIsSent) {
@@ -81,10 +81,28 @@ TEST_F(CliSettings, ABadFieldIsNamedAndNothingIsSent) {
     EXPECT_NE(range.err.find("field \"movespeedxnum\" takes a whole number from 1300 to 10000"), std::string::npos)
         << range.err;
     const Ran get = run({"settings", "get"});
-    EXPECT_NE(get.out.find("\"nametextbox\": \"Orvex Q1\""), std::string::npos) << get.out;
+    EXPECT_NE(get.out.find("\"machine_name\": \"Orvex Q1\""), std::string::npos) << get.out;
     const Ran broken = run({"settings", "set", file("x.json", R"({"nametextbox": )")});
     EXPECT_EQ(broken.status, 2);
     EXPECT_NE(broken.err.find("x.json"), std::string::npos) << broken.err;
+}
+
+TEST_F(CliSettings, GetSpeaksReadableNamesAndSetRefusesAWrongTypeNamingTheFieldAndLine) {
+    const Ran get = run({"settings", "get", "--json"});
+    ASSERT_EQ(get.status, 0) << get.err;
+    EXPECT_NE(get.out.find("\"machine_name\": \"Orvex Q1\""), std::string::npos) << get.out;
+    EXPECT_EQ(get.out.find("nametextbox"), std::string::npos) << get.out;
+    const Ran bad = run({"settings", "set", file("n.json", "{\n  \"x_move_speed\": 4000,\n  \"machine_name\": 5\n}\n")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("n.json: line 3: field \"machine_name\" takes a text, not a number"), std::string::npos)
+        << bad.err;
+    EXPECT_NE(bad.err.find("nothing was sent"), std::string::npos);
+    const Ran twice = run({"settings", "set", file("d.json", "{\"machine_name\": \"A\",\n \"machine_name\": \"B\"}")});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_NE(twice.err.find("line 2: \"machine_name\" is given twice"), std::string::npos) << twice.err;
+    const Ran after = run({"settings", "get"});
+    EXPECT_NE(after.out.find("\"x_move_speed\": 3000"), std::string::npos) << "nothing of either file was sent\n"
+                                                                               << after.out;
 }
 
 TEST_F(CliSettings, DataPrintsTheFactoryAndDataRecords) {

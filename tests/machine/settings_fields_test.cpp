@@ -244,3 +244,36 @@ TEST(StrictEntries, TheCommandLineIsToldWhatIsWrong) {
     e.index = 6;
     EXPECT_FALSE(checkEntry(field("morennetcom"), e, 2));
 }
+
+TEST(SettingFields, EveryFieldHasOneReadableNameThatFindsIt) {
+    std::set<std::string> names;
+    for (const SettingField& f : settingFields()) {
+        const std::string n = f.name;
+        EXPECT_FALSE(n.empty()) << f.key;
+        EXPECT_TRUE(names.insert(n).second) << n;
+        EXPECT_EQ(n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos) << n;
+        EXPECT_NE(n, f.key) << "a readable name differs from the widget's";
+        EXPECT_EQ(findSettingField(n), &f) << n;
+        EXPECT_EQ(findSettingField(f.key), &f) << f.key;
+    }
+    EXPECT_EQ(names.size(), settingFields().size());
+}
+
+TEST(SettingFields, TheReadableNamesSayWhatTheFieldHolds) {
+    struct Case {
+        const char* name;
+        const char* key;
+    };
+    // The names people and the issue use for the most asked-for settings.
+    const Case cases[] = {{"machine_name", "nametextbox"},      {"access_code", "safetextbox"},
+                          {"wifi_name", "sta1textbox"},         {"wifi_password", "sta1psktextbox"},
+                          {"x_engrave_speed", "cutspeedxnum"},  {"x_start_delay", "xskaidelaynum"},
+                          {"over_temperature_pause", "temprotectnum"}};
+    for (const Case& c : cases) {
+        const SettingField* f = findSettingField(c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_STREQ(f->key, c.key) << c.name;
+    }
+    EXPECT_STREQ(findSettingField("temprotectnum")->unit, "°C");
+    EXPECT_EQ(findSettingField("machine name"), nullptr);
+}

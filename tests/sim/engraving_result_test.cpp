@@ -170,7 +170,7 @@ TEST(Summary, CountsItsMarkersAndEscapesItsText) {
     const std::string j = summaryJson(r, false);
     EXPECT_NE(j.find("\"job\": 12"), std::string::npos);
     EXPECT_NE(j.find("\"markers\": 1"), std::string::npos);
-    EXPECT_NE(j.find("\"detail\": \"block \\\"3\\\"\\u000a\""), std::string::npos) << j;
+    EXPECT_EQ(nlohmann::json::parse(j)["detail"], "block \"3\"\n") << j;
     EXPECT_NE(j.find("\"picture\": null"), std::string::npos);
     EXPECT_EQ(resultFileStem(12), "job-0012");
 }
@@ -201,3 +201,10 @@ TEST(Results, OnlyTheLastFewAreKeptInMemory) {
 }
 
 }  // namespace
+
+TEST(Summary, ADetailThatIsNotUtf8StillMakesAFileThatParses) {
+    EngravingResult r;
+    r.detail = "bad \xFF byte";
+    const auto j = nlohmann::json::parse(summaryJson(r, false));
+    EXPECT_EQ(j["detail"], "bad \xEF\xBF\xBD byte");
+}

@@ -77,6 +77,16 @@ Ran runToEnd(const std::vector<std::string>& args, const fs::path& out, const fs
     return r;
 }
 
+Ran runOnTerminal(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    std::string line;
+    for (const std::string& a : args) {
+        std::string q = "'";
+        for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += (line.empty() ? "" : " ") + q + "'";
+    }
+    return runToEnd({"/usr/bin/script", "-qec", line, "/dev/null"}, out, err);
+}
+
 std::vector<std::string> cliCommand(const std::vector<std::string>& words, std::uint16_t port) {
     std::vector<std::string> args{cliProgram()};
     args.insert(args.end(), words.begin(), words.end());

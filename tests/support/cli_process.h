@@ -39,6 +39,11 @@ struct Ran {
 // Runs `args` to its end with its output in `out` and `err`.
 Ran runToEnd(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err);
 
+// Runs `args` on a terminal of its own (script(1) gives it one), all it
+// printed in `out`.
+Ran runOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& out,
+                  const std::filesystem::path& err);
+
 // orvex-cli with `words`, asking the machine at 127.0.0.1:`port`.
 std::vector<std::string> cliCommand(const std::vector<std::string>& words, std::uint16_t port);
 
