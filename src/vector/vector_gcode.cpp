@@ -1,6 +1,5 @@
 #include "vector/vector_gcode.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +18,24 @@ void number(std::string& out, double v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
     out.append(buf, r.ptr);
+}
+
+// A record's coordinate in its shortest form that reads back to the same
+// float, so a reloaded drawing is rasterised from the same values.
+void number(std::string& out, float v) {
+    if (v == 0) v = 0;  // no "-0"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    out.append(buf, r.ptr);
+}
+
+void move(std::string& out, const char* code, float x, float y) {
+    out += code;
+    out += " X";
+    number(out, x);
+    out += " Y";
+    number(out, y);
+    out += '\n';
 }
 
 void move(std::string& out, const char* code, double x, double y) {
@@ -59,9 +76,9 @@ std::string recordsgcode(std::span<const gdata> gd) {
             out += " Y";
             number(out, g.y);
             out += " I";
-            number(out, g.cx - px);
+            number(out, float(g.cx - px));
             out += " J";
-            number(out, g.cy - py);
+            number(out, float(g.cy - py));
             out += '\n';
         } else {
             move(out, g.lx == 0 ? "G0" : "G1", g.x, g.y);
@@ -79,15 +96,17 @@ std::string itemgcode(const tp& item) {
     std::vector<std::int32_t> ux{1, 0}, uy{0, 1};
     orientgcode(ux, uy, item.rotate, item.flipx, item.flipy);
     const bool mirrored = ux[0] * uy[1] - ux[1] * uy[0] < 0;
+    const float zx = float(item.zoomx), zy = float(item.zoomy);
+    // Scaled in float as the rasteriser scales, turned by swaps and signs
+    // only: the same points, wherever the drawing lies (the reader moves it
+    // to the origin itself).
     auto at = [&](float x, float y, float& ox, float& oy) {
-        const double sx = double(x) * item.zoomx, sy = double(y) * item.zoomy;
-        ox = float(ux[0] * sx + ux[1] * sy);
-        oy = float(uy[0] * sx + uy[1] * sy);
+        const float sx = x * zx, sy = y * zy;
+        ox = float(ux[0]) * sx + float(ux[1]) * sy;
+        oy = float(uy[0]) * sx + float(uy[1]) * sy;
     };
     std::vector<gdata> gd;
     gd.reserve(item.gd.size());
-    float minx = 0, miny = 0;
-    bool first = true;
     for (const gdata& g : item.gd) {
         gdata t = g;
         at(g.x, g.y, t.x, t.y);
@@ -95,20 +114,7 @@ std::string itemgcode(const tp& item) {
             at(g.cx, g.cy, t.cx, t.cy);
             if (mirrored) t.lx = g.lx == 2 ? 3 : 2;
         }
-        if (g.lx != 0 && !gd.empty()) {
-            const gdata& from = gd.back();
-            minx = first ? std::min(from.x, t.x) : std::min({minx, from.x, t.x});
-            miny = first ? std::min(from.y, t.y) : std::min({miny, from.y, t.y});
-            first = false;
-        }
         gd.push_back(t);
-    }
-    // Lowest corner of the cuts at the origin, as the item shows it.
-    for (gdata& g : gd) {
-        g.x -= minx;
-        g.y -= miny;
-        g.cx -= minx;
-        g.cy -= miny;
     }
     return recordsgcode(gd);
 }
