@@ -287,8 +287,8 @@ TEST_F(SvgReading, ExternalImagesAndScriptsAreLeftOutUnreadAndTheRestIsDrawn) {
     const std::string file = svg(
         "width=\"40mm\" height=\"20mm\" viewBox=\"0 0 40 20\"",
         "<script>alert(1)</script>"
-        "<image xlink:href=\"file://" + image.string() + "\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>"
-        "<image href=\"" + image.string() + "\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>"
+        "<image xlink:href=\"" + image.string() + "\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>"
+        "<image href=\"file://" + image.string() + "\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>"
         "<rect x=\"25\" y=\"5\" width=\"10\" height=\"10\" fill=\"#000\" onclick=\"alert(2)\"/>");
     VectorReadOptions o;
     o.pictureMmPerPixel = 0.1;
