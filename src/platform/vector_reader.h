@@ -15,7 +15,7 @@ enum class VectorFailure : std::uint8_t {
     none,
     damaged,       // not a readable drawing
     empty,         // draws nothing
-    toolarge,      // larger than the range given, or than a picture may be
+    toolarge,      // its picture larger than a picture may be
     toomanylines,  // more segments than `maxsegments`
     unsupported,   // no reader on this platform
 };
@@ -25,9 +25,6 @@ struct VectorReadOptions {
     // units) is given: fitted into this box, keeping its proportions.
     double fitWidthMm = 100;
     double fitHeightMm = 100;
-    // The largest drawing accepted, millimetres.
-    double maxWidthMm = 100;
-    double maxHeightMm = 100;
     double toleranceMm = 0.02;  // curves flattened within this
     std::size_t maxsegments = 1'000'000;
     // Also draw the file as a picture at this many millimetres a pixel

@@ -19,16 +19,15 @@ std::string mm(double v) {
     return buf;
 }
 
-}  // namespace
-
 Text toolargedrawing(double widthMm, double heightMm, const GcodeMachine& machine) {
     const std::string size = mm(widthMm) + " x " + mm(heightMm) + " mm";
     const std::string range = mm(machine.maxhcxmm) + " x " + mm(machine.maxhcymm) + " mm";
     return {"图形" + size + "大于雕刻范围" + range, "The drawing of " + size + " is larger than the engraving range of " + range};
 }
 
-VectorItemResult loadvectoritem(const VectorLines& drawing, const GcodeMachine& machine, const GcodeLimits& limits) {
-    VectorItemResult r;
+}  // namespace
+
+Text vectorrefusal(const VectorLines& drawing, const GcodeMachine& machine) {
     double minx = 0, maxx = 0, miny = 0, maxy = 0;
     bool any = false;
     for (const Polyline& l : drawing.lines) {
@@ -43,15 +42,16 @@ VectorItemResult loadvectoritem(const VectorLines& drawing, const GcodeMachine& 
             miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
         }
     }
-    if (!any) {
-        r.failure = {"图形中没有可雕刻的线条", "The drawing has no lines to engrave"};
-        return r;
-    }
+    if (!any) return {"图形中没有可雕刻的线条", "The drawing has no lines to engrave"};
     const double w = maxx - minx, h = maxy - miny;
-    if (w > machine.maxhcxmm + kslackmm || h > machine.maxhcymm + kslackmm) {
-        r.failure = toolargedrawing(w, h, machine);
-        return r;
-    }
+    if (w > machine.maxhcxmm + kslackmm || h > machine.maxhcymm + kslackmm) return toolargedrawing(w, h, machine);
+    return {};
+}
+
+VectorItemResult loadvectoritem(const VectorLines& drawing, const GcodeMachine& machine, const GcodeLimits& limits) {
+    VectorItemResult r;
+    r.failure = vectorrefusal(drawing, machine);
+    if (!r.failure.empty()) return r;
     GcodeLoadResult g = loadgcodeitem(polylinesgcode(drawing.lines, drawing.heightMm), machine, limits);
     if (!g.ok()) {
         const GcodeMessage m = g.message();

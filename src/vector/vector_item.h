@@ -23,7 +23,8 @@ struct VectorItemResult {
 VectorItemResult loadvectoritem(const VectorLines& drawing, const GcodeMachine& machine,
                                 const GcodeLimits& limits = {});
 
-// The refusal of a drawing larger than the range, in both languages.
-Text toolargedrawing(double widthMm, double heightMm, const GcodeMachine& machine);
+// Why the drawing cannot become an item (no lines, larger than the
+// machine's range); empty when it can.
+Text vectorrefusal(const VectorLines& drawing, const GcodeMachine& machine);
 
 }  // namespace orvex
