@@ -27,5 +27,8 @@ int settings(const Args& a);
 int machineData(const Args& a);
 // The job's path drawn into a PNG, with its count, travel and time; no machine.
 int previewPath(const Args& a);
+// A picture's outlines, or any drawing, written as G-code (cli/vector_verbs.cpp).
+int trace(const Args& a);
+int exportGcode(const Args& a);
 
 }  // namespace orvex::cli
