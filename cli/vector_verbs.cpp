@@ -51,6 +51,8 @@ int compose(const Args& a, bool traceonly, std::unique_ptr<Driver>& d) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         return 2;
     }
+    // The one item the file made is the one traced or exported.
+    if (!app.f.listtp.empty()) app.f.nowtp = app.f.listtp.back().get();
     if (file->picture) {
         app.u.setzttext("", false, 0);
         if (!app.f.traceselected(traceOptions(a))) {
