@@ -12,12 +12,27 @@ namespace orvex {
 namespace {
 
 // Thousandths of a millimetre: far below a point of the work area, so the
-// text reads back to the same points.
+// text reads back to the same points. Written as whole thousandths, which
+// is several times quicker than formatting a fraction.
 void number(std::string& out, double v) {
-    if (std::fabs(v) < 0.0005) v = 0;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    const double t = std::round(v * 1000);
+    if (!(std::fabs(t) < 9e15)) {
+        out += '0';
+        return;
+    }
+    std::int64_t n = std::int64_t(t);
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n / 1000);
     out.append(buf, r.ptr);
+    const int frac = int(n % 1000);
+    out += '.';
+    out += char('0' + frac / 100);
+    out += char('0' + frac / 10 % 10);
+    out += char('0' + frac % 10);
 }
 
 // A record's coordinate in its shortest form that reads back to the same

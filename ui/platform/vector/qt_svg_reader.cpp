@@ -59,10 +59,19 @@ bool dropped(const QXmlStreamReader& r) {
     return false;
 }
 
-std::optional<Cleaned> cleaned(const QByteArray& in) {
+// Attributes that hold only numbers and path data: no reference to look for.
+bool plaindata(QStringView name) {
+    return name == u"d" || name == u"points" || name == u"transform" || name == u"viewBox" || name == u"x" ||
+           name == u"y" || name == u"width" || name == u"height";
+}
+
+// One pass over the document: with a writer, the document without the
+// parts that reach outside it; without, only whether there are any.
+std::optional<Cleaned> cleaned(const QByteArray& in, bool write) {
     Cleaned c;
     QXmlStreamReader r(in);
-    QXmlStreamWriter w(&c.svg);
+    QXmlStreamWriter writer(&c.svg);
+    QXmlStreamWriter* w = write ? &writer : nullptr;
     int skipdepth = 0;
     bool root = true;
     while (!r.atEnd()) {
@@ -87,30 +96,38 @@ std::optional<Cleaned> cleaned(const QByteArray& in) {
                     skipdepth = 1;
                     break;
                 }
-                w.writeStartElement(r.namespaceUri().toString(), r.name().toString());
-                for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
-                    w.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                if (w) {
+                    w->writeStartElement(r.namespaceUri().toString(), r.name().toString());
+                    for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
+                        w->writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                }
                 for (const QXmlStreamAttribute& a : r.attributes()) {
                     // Event handlers would be scripts.
-                    if (a.name().startsWith(u"on") || externalurl(a.value())) {
+                    if (a.name().startsWith(u"on") || (!plaindata(a.name()) && externalurl(a.value()))) {
                         c.dropped = true;
                         continue;
                     }
-                    w.writeAttribute(a.namespaceUri().toString(), a.name().toString(), a.value().toString());
+                    if (w) w->writeAttribute(a.namespaceUri().toString(), a.name().toString(), a.value().toString());
                 }
                 break;
             }
-            case QXmlStreamReader::EndElement: w.writeEndElement(); break;
+            case QXmlStreamReader::EndElement:
+                if (w) w->writeEndElement();
+                break;
             case QXmlStreamReader::Characters:
+                if (r.isWhitespace()) {
+                    if (w) w->writeCharacters(r.text().toString());
+                    break;
+                }
                 // A style sheet may import another one.
                 if (r.text().contains(u"@import", Qt::CaseInsensitive) || externalurl(r.text())) {
                     c.dropped = true;
                     break;
                 }
-                if (r.isCDATA())
-                    w.writeCDATA(r.text().toString());
-                else
-                    w.writeCharacters(r.text().toString());
+                if (w && r.isCDATA())
+                    w->writeCDATA(r.text().toString());
+                else if (w)
+                    w->writeCharacters(r.text().toString());
                 break;
             // The document type (which may declare entities from other files)
             // and processing instructions (style sheets) are left out.
@@ -122,6 +139,48 @@ std::optional<Cleaned> cleaned(const QByteArray& in) {
     }
     if (r.hasError() || root) return std::nullopt;
     return c;
+}
+
+// Whether the bytes hold anything that could name another file, a script,
+// a document type or a style sheet. Most drawings hold none of these and
+// are handed to Qt SVG as they are; any other is gone through element by
+// element.
+bool mayreachout(const QByteArray& in) {
+    static constexpr const char* kmarks[] = {"href", "url(", "url (", "script", "<!", "stylesheet", "@import",
+                                             "foreignObject", "iframe", "audio", "video", "&"};
+    for (const char* m : kmarks)
+        if (in.contains(m)) return true;
+    return false;
+}
+
+// Only the root element's size and view box.
+std::optional<Cleaned> rootonly(const QByteArray& in) {
+    Cleaned c;
+    QXmlStreamReader r(in);
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement) {
+            if (r.name() != u"svg") return std::nullopt;
+            c.width = r.attributes().value(QStringLiteral("width")).toString();
+            c.height = r.attributes().value(QStringLiteral("height")).toString();
+            c.viewBox = r.attributes().value(QStringLiteral("viewBox")).toString();
+            c.svg = in;
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// The document Qt SVG is given: the file itself when nothing in it reaches
+// outside, else the file without those parts.
+std::optional<Cleaned> cleaned(const QByteArray& in) {
+    if (!mayreachout(in)) return rootonly(in);
+    std::optional<Cleaned> c = cleaned(in, false);
+    if (!c) return c;
+    if (!c->dropped) {
+        c->svg = in;
+        return c;
+    }
+    return cleaned(in, true);
 }
 
 // ---- The file's size.
