@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/vector/qt_svg_reader.h"
 #include "vector/vector_item.h"
@@ -23,11 +24,20 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
+// Fontconfig keeps what it learns of the system's fonts for the life of
+// the process, found the first time an input holds text of a new family;
+// that is a cache, not a leak of the reader.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Qt's fonts need its application object, made once for the run.
     static const std::unique_ptr<orvex::QtGuiHost> host = [] {
         qInstallMessageHandler(quiet);
-        return std::make_unique<orvex::QtGuiHost>();
+        auto h = std::make_unique<orvex::QtGuiHost>();
+        // Qt's font database is built once, on the first text.
+        const std::string warm = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9mm\" height=\"9mm\"><text y=\"8\">Ab</text></svg>";
+        orvex::QtSvgReader().read(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(warm.data()), warm.size()), {});
+        return h;
     }();
     orvex::VectorReadOptions o;
     // Lower limits keep each run quick; the rules are the same.
