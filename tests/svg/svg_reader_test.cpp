@@ -289,7 +289,8 @@ TEST_F(SvgReading, ExternalImagesAndScriptsAreLeftOutUnreadAndTheRestIsDrawn) {
         "<script>alert(1)</script>"
         "<image xlink:href=\"" + image.string() + "\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>"
         "<image href=\"file://" + image.string() + "\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>"
-        "<rect x=\"25\" y=\"5\" width=\"10\" height=\"10\" fill=\"#000\" onclick=\"alert(2)\"/>");
+        "<a xlink:href=\"http://example.invalid/\"><rect x=\"25\" y=\"5\" width=\"10\" height=\"10\" fill=\"#000\" "
+        "onclick=\"alert(2)\"/></a>");
     VectorReadOptions o;
     o.pictureMmPerPixel = 0.1;
     const VectorReadResult r = read(file, o);

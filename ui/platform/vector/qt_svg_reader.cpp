@@ -54,6 +54,8 @@ bool externalurl(QStringView v) {
 bool dropped(const QXmlStreamReader& r) {
     const QStringView n = r.name();
     if (n == u"script" || n == u"foreignObject" || n == u"iframe" || n == u"audio" || n == u"video") return true;
+    // A link only points elsewhere when clicked: its drawing stays.
+    if (n == u"a") return false;
     for (const QXmlStreamAttribute& a : r.attributes())
         if (a.name() == u"href" && !localreference(a.value())) return true;
     return false;
@@ -96,18 +98,23 @@ std::optional<Cleaned> cleaned(const QByteArray& in, bool write) {
                     skipdepth = 1;
                     break;
                 }
+                // Written with the names and declarations as the file spells
+                // them, so its prefixes stay its own.
                 if (w) {
-                    w->writeStartElement(r.namespaceUri().toString(), r.name().toString());
+                    w->writeStartElement(r.qualifiedName().toString());
                     for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
-                        w->writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                        w->writeAttribute(d.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                               : QStringLiteral("xmlns:") + d.prefix().toString(),
+                                          d.namespaceUri().toString());
                 }
                 for (const QXmlStreamAttribute& a : r.attributes()) {
                     // Event handlers would be scripts.
-                    if (a.name().startsWith(u"on") || (!plaindata(a.name()) && externalurl(a.value()))) {
+                    if (a.name().startsWith(u"on") || (a.name() == u"href" && !localreference(a.value())) ||
+                        (!plaindata(a.name()) && externalurl(a.value()))) {
                         c.dropped = true;
                         continue;
                     }
-                    if (w) w->writeAttribute(a.namespaceUri().toString(), a.name().toString(), a.value().toString());
+                    if (w) w->writeAttribute(a.qualifiedName().toString(), a.value().toString());
                 }
                 break;
             }
