@@ -17,7 +17,6 @@ enum class VectorFailure : std::uint8_t {
     empty,         // draws nothing
     toolarge,      // its picture larger than a picture may be
     toomanylines,  // more segments than `maxsegments`
-    unsupported,   // no reader on this platform
 };
 
 struct VectorReadOptions {

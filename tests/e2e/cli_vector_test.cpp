@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gcode/loadgcode.h"
 #include "platform/posix/png_jpeg_codec.h"
 #include "support/cli_process.h"
+#include "support/private_home.h"
 #include "svg/svg_geometry.h"
 
 namespace {
@@ -28,7 +30,12 @@ std::string samplePath(const std::string& name) {
 
 class CliVectors : public orvex::testing::CliTest {
 protected:
+    // orvex-cli draws SVG files with Qt's GUI library, whose fonts keep
+    // caches in the home folder: the runs get a home of their own.
+    std::unique_ptr<PrivateHome> home;
+
     void SetUp() override {
+        home = std::make_unique<PrivateHome>("orvex-cli-svg");
         CliTest::SetUp();
         if (IsSkipped()) return;
 #ifndef ORVEX_CLI_HAS_SVG
