@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
+#include "platform/posix/png_jpeg_codec.h"
 #include "vector/trace.h"
 
 namespace {
@@ -110,6 +113,41 @@ TEST(Trace, BlankPixelsAreNeverBlackWhateverTheirLevel) {
     const auto traced = orvex::tracepicture(pic, {}, 0.1);
     ASSERT_TRUE(traced);
     EXPECT_TRUE(traced->lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sample scan for tracing: its sun is a ring of 5-pixel strokes round a
+// circle of 30 pixels at (240, 60), and four 2 x 2 specks lie on the paper.
+TEST(Trace, TheSampleScansSunBecomesTwoRingsAndItsSpecksGoAtTheirSize) {
+    std::ifstream in(std::string(ORVEX_SOURCE_DIR) + "/resources/samples/vector/line_drawing.png", std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto decoded = orvex::PngJpegCodec().decode(png);
+    ASSERT_TRUE(decoded.picture);
+    orvex::TraceOptions o;
+    o.speck = 4;
+    const auto traced = orvex::tracepicture(*decoded.picture, o, 0.1);
+    ASSERT_TRUE(traced);
+    // A run lying wholly on a circle of the radius, in millimetres.
+    auto ringof = [&](double radius) {
+        int found = 0;
+        for (const auto& l : traced->lines) {
+            bool on = true;
+            for (const auto& p : l.points) on = on && std::fabs(std::hypot(p.x - 24.0, p.y - 6.0) - radius) <= 0.15;
+            found += on && l.closed;
+        }
+        return found;
+    };
+    EXPECT_EQ(ringof(3.25), 1);
+    EXPECT_EQ(ringof(2.75), 1);
+    for (const auto& l : traced->lines) EXPECT_TRUE(l.closed);
+
+    o.speck = 3;
+    const auto withspecks = orvex::tracepicture(*decoded.picture, o, 0.1);
+    ASSERT_TRUE(withspecks);
+    EXPECT_EQ(withspecks->lines.size(), traced->lines.size() + 4);
 }
 
 }  // namespace
