@@ -27,8 +27,8 @@ constexpr VerbInfo kVerbs[] = {
     {"preview", true, true, true},     {"pause", true, false, false},      {"resume", true, false, false},
     {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
     {"sd-delete", true, false, false}, {"firmware", true, true, false},      {"preview-path", false, true, true},
-    {"command", true, false, false},
-    {"settings", true, false, false},  {"data", true, false, false},   {"batch", false, true, false},
+    {"command", true, false, false},   {"trace", false, true, false},      {"export-gcode", false, true, false},
+    {"settings", true, false, false},  {"data", true, false, false},       {"batch", false, true, false},
 };
 
 const VerbInfo* findVerb(const std::string& v) {
@@ -79,6 +79,10 @@ std::string usage() {
            "  orvex-cli preview-path FILE --out PATH.png [--model 1..10] [--fill 0|1|2] [--dither MODE]\n"
            "            [--time MS] [--repeat N] [--cut-time MS] [--cut-repeat N] [--absolute]\n"
            "            (the job's path in engraving order, its point count, travel and estimated time)\n"
+           "  orvex-cli trace PICTURE --out OUT.gcode [--threshold 1..255] [--speck PIXELS] [--smooth 0..100]\n"
+           "            (the picture's black and white outlines as G-code)\n"
+           "  orvex-cli export-gcode FILE --out OUT.gcode [--svg outline] [trace options for a picture]\n"
+           "            (an SVG drawing, a traced picture or G-code as the G-code the work area engraves)\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
            "  orvex-cli command shutdown|restart|battery|fan|center|laser off|weak|medium|strong "
@@ -92,7 +96,8 @@ std::string usage() {
            "  orvex-cli --version prints the version.\n"
            "  discover, status and engrave take --link ble (a build with Qt Bluetooth): the machine is\n"
            "  found over Bluetooth LE and named by its address (--machine AA:BB:CC:DD:EE:FF).\n"
-           "  FILE: a PNG or JPEG picture (known by its first bytes), anything else is read as G-code\n"
+           "  FILE: a PNG or JPEG picture (known by its first bytes), an SVG drawing (.svg; engraved as its\n"
+           "  lines, or with --svg fill as its filled picture), anything else is read as G-code\n"
            "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
 }
 
@@ -214,7 +219,26 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             j.dither = *v;
-        } else if (o == "--out" && a.verb == "preview-path") {
+        } else if (o == "--svg" && (verb->settings || a.verb == "export-gcode")) {
+            if (!(v = value())) return std::nullopt;
+            if (*v != "outline" && (*v != "fill" || a.verb == "export-gcode")) {
+                error = a.verb == "export-gcode" ? "--svg takes outline for export-gcode, not '" + *v + "'"
+                                                 : "--svg takes outline or fill, not '" + *v + "'";
+                return std::nullopt;
+            }
+            a.svgFill = *v == "fill";
+        } else if ((o == "--threshold" || o == "--speck" || o == "--smooth") &&
+                   (a.verb == "trace" || a.verb == "export-gcode")) {
+            if (!(v = value())) return std::nullopt;
+            const bool threshold = o == "--threshold", speck = o == "--speck";
+            const double lo = threshold ? 1 : 0, hi = threshold ? 255 : speck ? 100000 : 100;
+            if (!checkNumber(*v, lo, hi, true)) {
+                error = o + (threshold ? " takes a level 1..255" : speck ? " takes a number of pixels" : " takes 0..100") +
+                        ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            (threshold ? a.threshold : speck ? a.speck : a.smooth) = std::stoi(*v);
+        } else if (o == "--out" && (a.verb == "preview-path" || a.verb == "trace" || a.verb == "export-gcode")) {
             if (!(v = value())) return std::nullopt;
             a.out = *v;
         } else if (o == "--model" && a.verb == "preview-path") {
@@ -269,6 +293,10 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
     }
     if (a.verb == "preview-path" && a.out.empty()) {
         error = "preview-path needs --out PATH.png";
+        return std::nullopt;
+    }
+    if ((a.verb == "trace" || a.verb == "export-gcode") && a.out.empty()) {
+        error = a.verb + " needs --out OUT.gcode";
         return std::nullopt;
     }
     return a;

@@ -47,6 +47,9 @@ struct Args {
     std::optional<TextOptions> text;  // --text: engrave this instead of a FILE
     bool json = false;  // --json: machine-readable output (discover, status, settings get, data)
     bool ble = false;  // --link ble: the machine is reached over Bluetooth LE (--machine ADDRESS)
+    bool svgFill = false;  // --svg fill: an SVG file engraved as its filled picture, not its lines
+    // trace and export-gcode of a picture: the trace's options as given.
+    std::optional<int> threshold, speck, smooth;
 };
 
 // Nothing, with the reason in `error`, when the line cannot be read.

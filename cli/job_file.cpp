@@ -59,7 +59,7 @@ bool looksLikePicture(const std::vector<std::uint8_t>& b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
-std::optional<JobFile> readJobFile(const std::string& path, std::string& error) {
+std::optional<JobFile> readJobFile(const std::string& path, std::string& error, SvgUse svg) {
     JobFile f;
     f.path = path;
     std::vector<std::uint8_t> bytes;
@@ -67,6 +67,13 @@ std::optional<JobFile> readJobFile(const std::string& path, std::string& error) 
     if (bytes.empty()) {
         error = "'" + path + "' is empty";
         return std::nullopt;
+    }
+    if (hasExtension(path, {".svg"})) {
+        if (!readSvgFile(bytes, svg, f, error)) {
+            error = "'" + path + "': " + error;
+            return std::nullopt;
+        }
+        return f;
     }
     // A file named as a picture is one, so that a spoiled picture is
     // refused as such rather than read as text.

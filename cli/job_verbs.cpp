@@ -77,7 +77,7 @@ int followJob(Driver& d, JobFollower& follow, int ms) {
 Session prepare(const Args& a) {
     std::string error;
     std::optional<JobFile> file;
-    if (!a.text && !(file = readJobFile(a.file, error))) {
+    if (!a.text && !(file = readJobFile(a.file, error, a.svgFill ? SvgUse::fill : SvgUse::outline))) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         Session bad;
         bad.exitCode = 2;

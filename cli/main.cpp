@@ -43,5 +43,7 @@ int main(int argc, char** argv) {
     if (v == "settings") return settings(*args);
     if (v == "data") return machineData(*args);
     if (v == "preview-path") return previewPath(*args);
+    if (v == "trace") return trace(*args);
+    if (v == "export-gcode") return exportGcode(*args);
     return jobCommand(*args);
 }

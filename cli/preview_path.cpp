@@ -18,7 +18,7 @@ namespace orvex::cli {
 
 int previewPath(const Args& a) {
     std::string error;
-    std::optional<JobFile> file = readJobFile(a.file, error);
+    std::optional<JobFile> file = readJobFile(a.file, error, a.svgFill ? SvgUse::fill : SvgUse::outline);
     if (!file) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         return 2;

@@ -30,5 +30,8 @@ int engraveOnMany(const Args& a);
 int batch(const Args& a);
 // The job's path drawn into a PNG, with its count, travel and time; no machine.
 int previewPath(const Args& a);
+// A picture's outlines, or any drawing, written as G-code (cli/vector_verbs.cpp).
+int trace(const Args& a);
+int exportGcode(const Args& a);
 
 }  // namespace orvex::cli

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "gcode/loadgcode.h"
+#include "vector/vector_item.h"
 
 namespace orvex::cli {
 
@@ -37,6 +38,22 @@ void applyDither(App& app, const JobSettings& s) {
 
 bool composeWorkArea(App& app, JobFile& file, std::string& error) {
     F& f = app.f;
+    if (file.vector) {
+        Text why;
+        const GcodeMachine gm{f.pointmm, f.maxhcxmm, f.maxhcymm, f.centerpointx, f.centerpointy, f.jdzbcheckbox.isOn()};
+        // The drawing must fit the connected machine's range, filled or not.
+        if (const Text no = vectorrefusal(file.lines, gm); !no.empty()) {
+            error = "'" + file.path + "': " + no.pick(app.u.language);
+            return false;
+        }
+        if (!file.picture) {
+            if (!f.loadvector(file.lines, true, &why)) {
+                error = "'" + file.path + "': " + why.pick(app.u.language);
+                return false;
+            }
+            return true;
+        }
+    }
     if (!file.picture) {
         GcodeMachine gm;
         gm.pointmm = f.pointmm;

@@ -297,6 +297,27 @@ def thumbnail(path, drawing, side=150):
     write_png(path, side, side, lambda x, y: grey(0) if strokes.hit(x + 0.5, y + 0.5) else BLANK)
 
 
+def scanned_drawing():
+    """A line drawing as a scanner gives it, for tracing: a house and a sun
+    in dark strokes on grey paper with a little grain and a few specks."""
+    segs = polyline([(40, 170), (40, 90), (110, 40), (180, 90), (180, 170)], closed=True)
+    segs += polyline([(95, 170), (95, 120), (125, 120), (125, 170)])
+    segs += polyline([(240 + 30 * math.cos(a * math.pi / 18), 60 + 30 * math.sin(a * math.pi / 18)) for a in range(36)],
+                     closed=True)
+    strokes = Strokes(segs, 5, cell=12)
+    specks = {(60, 30), (200, 150), (270, 180), (150, 20)}
+
+    def pixel(x, y):
+        grain = (x * 7919 + y * 104729) % 23
+        if strokes.hit(x + 0.5, y + 0.5):
+            return grey(30 + grain)
+        if (x // 2 * 2, y // 2 * 2) in specks:
+            return grey(60)
+        return grey(222 + grain)
+
+    return pixel
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources", "samples")
@@ -311,6 +332,9 @@ def main():
         with open(os.path.join(gcode, name + ".gcode"), "w", newline="\n") as f:
             f.write(d.text())
         thumbnail(os.path.join(gcode, name + ".png"), d)
+    vector = os.path.join(out, "vector")
+    os.makedirs(vector, exist_ok=True)
+    write_png(os.path.join(vector, "line_drawing.png"), 300, 200, scanned_drawing())
 
 
 if __name__ == "__main__":

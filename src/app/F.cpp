@@ -24,6 +24,7 @@ F::F(App& app)
     intparams();
     intworkspace();
     intgcode();
+    intvector();
 }
 
 void F::showLinkCounters() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "job/point_list.h"
 #include "app/text.h"
 #include "platform/widgets.h"
+#include "vector/polyline.h"
+#include "vector/trace.h"
 #include "workspace/sck.h"
 #include "workspace/sctext2.h"
 #include "workspace/xiangpi_tool.h"
@@ -306,6 +309,24 @@ public:
     // reason is on the status line and the work area is as it was).
     tp* loadgcode(std::string_view gstring, bool needup);
 
+    // Vector drawings (vector/F_vector.cpp). An SVG file is opened as
+    // outlines (a G-code item of its lines) or filled (a picture of it).
+    enum class SvgMode { outline, fill };
+    void picksvg(SvgMode mode);
+    // The file's bytes onto the work area; null when refused, with the
+    // reason shown and in `why`, the work area as it was.
+    tp* loadsvg(std::span<const std::uint8_t> bytes, SvgMode mode, Text* why = nullptr);
+    // Lines as a new G-code item, through the G-code reader; null when
+    // refused (nothing to draw, larger than the range).
+    tp* loadvector(const VectorLines& lines, bool needup, Text* why = nullptr);
+    // The selected picture's black and white outlines as a new item where
+    // the picture lies; null (the reason shown) without a picture or black.
+    tp* traceselected(const TraceOptions& options);
+    // The selected G-code item as G-code text, placed, scaled, turned and
+    // mirrored as it is shown; nothing without one.
+    std::optional<std::string> exportselected();
+    void exportgcodebtn();
+
     // --- Point list, job image and the engraving preparation
     PointList list;       // listx, listy, lists: the job in machine order
     JobImage image;       // allsmallbuf and the block table of an offline job
@@ -375,6 +396,8 @@ private:
     void shownotice(const Text& t);
     void intgcode();
     void loadgcodefile(const std::string& path);
+    void intvector();
+    TraceOptions traceoptions();
     int nexttpid_ = 0;
     struct dragui {
         tp* nowtp = nullptr;

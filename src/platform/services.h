@@ -13,6 +13,7 @@
 #include "platform/safe_area.h"
 #include "platform/text_renderer.h"
 #include "platform/udp_socket.h"
+#include "platform/vector_reader.h"
 
 namespace orvex {
 
@@ -32,6 +33,7 @@ struct Services {
     BleCentral* ble = nullptr;        // none: the Bluetooth LE link reports it unavailable
     TextRenderer* text = nullptr;     // the text tool's typefaces
     SafeArea* safearea = nullptr;     // none: no notch
+    VectorReader* vector = nullptr;   // SVG drawings; none: they cannot be opened
 };
 
 }  // namespace orvex

@@ -86,3 +86,54 @@ TEST(QtFileChooser, DialogsOfAReplacedContextCloseWithoutAnswering) {
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(a.count, 0);
 }
+
+TEST(QtFileChooser, AnSvgPickOffersSvgFiles) {
+    QtFileChooser chooser([] { return 2; });
+    DesktopMedia media({}, chooser.chooser());
+    Answers a;
+    media.pickFile("image/svg+xml", a.record());
+    QFileDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->nameFilters().join(' ').contains(QStringLiteral("*.svg")));
+    EXPECT_FALSE(d->nameFilters().join(' ').contains(QStringLiteral("*.png")));
+    d->reject();
+    QCoreApplication::processEvents();
+}
+
+TEST(QtFileChooser, SavingWritesTheBytesWhereTheUserSaysAndCancellingWritesNothing) {
+    QTemporaryDir folder;
+    QtFileChooser chooser([] { return 2; });
+    DesktopMedia media({}, chooser.chooser());
+    const std::vector<std::uint8_t> bytes{'G', '0', ' ', 'X', '1', '\n'};
+    int answers = 0;
+    bool saved = false;
+    media.saveFile("text/plain", "drawing.gcode", bytes, [&](bool ok) {
+        ++answers;
+        saved = ok;
+    });
+    QFileDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+    const QString target = folder.filePath(QStringLiteral("mine.gcode"));
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(target);
+    QMetaObject::invokeMethod(d, "accept");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers, 1);
+    EXPECT_TRUE(saved);
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("G0 X1\n"));
+
+    media.saveFile("text/plain", "drawing.gcode", bytes, [&](bool ok) {
+        ++answers;
+        saved = ok;
+    });
+    d = openDialog();
+    ASSERT_NE(d, nullptr);
+    d->reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 2);
+    EXPECT_FALSE(saved);
+}

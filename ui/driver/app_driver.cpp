@@ -103,6 +103,9 @@ void AppDriver::buildApp() {
     s.ble = options_.ble;
     s.text = &text_;
     s.safearea = &safeArea_;
+#ifdef ORVEX_SVG
+    s.vector = &svg_;
+#endif
     app_ = std::make_unique<App>(s);
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.

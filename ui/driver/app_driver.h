@@ -17,6 +17,9 @@
 #include "bridge/tools_bridge.h"
 #include "bridge/widget_bridge.h"
 #include "driver/text_assets.h"
+#ifdef ORVEX_SVG
+#include "platform/vector/qt_svg_reader.h"
+#endif
 #include "platform/posix/freetype_text.h"
 #include "platform/qt_safe_area.h"
 #include "platform/desktop_devices.h"
@@ -123,6 +126,9 @@ private:
     std::unique_ptr<DesktopMedia> media_;
     DirectoryResources resources_;
     QtHttpClient http_;
+#ifdef ORVEX_SVG
+    QtSvgReader svg_;
+#endif
     QTimer reTimer_;
     QTimer tickTimer_;
     QTimer frameTimer_;

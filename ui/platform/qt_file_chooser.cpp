@@ -21,6 +21,7 @@ DesktopMedia::Chooser QtFileChooser::chooser() {
 }
 
 QString QtFileChooser::filterFor(const std::string& mime) {
+    if (mime == "image/svg+xml") return QStringLiteral("SVG (*.svg *.SVG)");
     if (mime.rfind("image/", 0) == 0) return QStringLiteral("PNG / JPEG (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)");
     if (mime == "text/plain")
         return QStringLiteral("G-code (*.gcode *.gc *.nc *.ngc *.tap *.txt);;") + QStringLiteral("* (*)");
@@ -34,9 +35,12 @@ void QtFileChooser::choose(DesktopMedia::Dialog dialog, const std::string& start
     QString title = dialog == DesktopMedia::Dialog::Gallery ? (cn ? QStringLiteral("从图库选择图片") : QStringLiteral("Choose a picture"))
                     : picture ? (cn ? QStringLiteral("选择图片文件") : QStringLiteral("Choose a picture file"))
                               : (cn ? QStringLiteral("选择文件") : QStringLiteral("Choose a file"));
+    const bool save = dialog == DesktopMedia::Dialog::Save;
+    if (save) title = cn ? QStringLiteral("保存文件") : QStringLiteral("Save the file");
+    // A save dialog starts at the suggested file.
     auto* dlg = new QFileDialog(nullptr, title, QString::fromStdString(startFolder), filterFor(mime));
-    dlg->setFileMode(QFileDialog::ExistingFile);
-    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     // Answered once, whichever of the dialog's signals comes first.
     auto pending = std::make_shared<MediaPicker::PathAnswer>(std::move(answer));

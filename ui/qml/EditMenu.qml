@@ -105,6 +105,33 @@ Sheet {
         label: menu.cn ? "背景也调整" : "Tone the background too"
     }
 
+    SectionTitle { text: menu.cn ? "矢量" : "Vector" }
+    // The selected picture's black and white outlines as a new drawing, and
+    // the selected drawing saved as G-code.
+    Flow {
+        width: parent.width
+        spacing: 6
+        CoreButton { widgetName: "tracebtn"; icon: "gcode"; label: menu.cn ? "描出轮廓" : "Trace outline" }
+        CoreButton { widgetName: "exportgcodebtn"; icon: "save"; label: menu.cn ? "导出G代码…" : "Export G-code…" }
+    }
+    CoreField {
+        width: parent.width
+        widgetName: "tracethresholdnum"
+        label: menu.cn ? "描边阈值" : "Trace threshold"
+    }
+    CoreField {
+        width: parent.width
+        widgetName: "tracespecknum"
+        label: menu.cn ? "最小斑点" : "Smallest speck kept"
+        unit: "px"
+    }
+    CoreField {
+        width: parent.width
+        widgetName: "tracesmoothnum"
+        label: menu.cn ? "拐角平滑" : "Corner smoothing"
+        unit: "%"
+    }
+
     SectionTitle { text: menu.cn ? "位置" : "Place" }
     // The place from the work area's top-left corner; the steps nudge by 0.1 mm.
     CoreField {

@@ -26,6 +26,20 @@ Sheet {
             icon: "gcode"
             label: menu.cn ? "打开G代码" : "Open G-code"
         }
+        // An SVG drawing is engraved as its lines or as its filled picture,
+        // chosen as it is opened.
+        CoreButton {
+            widgetName: "picksvgoutlinebtn"
+            objectName: "picksvgoutlinebtn:" + menu.panelName
+            icon: "gcode"
+            label: menu.cn ? "打开SVG（轮廓）" : "Open SVG: Outline"
+        }
+        CoreButton {
+            widgetName: "picksvgfillbtn"
+            objectName: "picksvgfillbtn:" + menu.panelName
+            icon: "picture"
+            label: menu.cn ? "打开SVG（填充）" : "Open SVG: Fill"
+        }
         CoreButton {
             widgetName: "savepicbtn"
             objectName: "savepicbtn:" + menu.panelName

@@ -97,6 +97,28 @@ void DesktopMedia::pickFile(const std::string& mime, PathAnswer answer) {
     });
 }
 
+void DesktopMedia::saveFile(const std::string& mime, const std::string& suggestedName,
+                            const std::vector<std::uint8_t>& bytes, Done saved) {
+    if (!chooser_ || busy_) {
+        saved(false);
+        return;
+    }
+    busy_ = true;
+    auto data = std::make_shared<std::vector<std::uint8_t>>(bytes);
+    auto done = std::make_shared<Done>(std::move(saved));
+    chooser_(Dialog::Save, suggestedName, mime, [this, data, done](std::optional<std::string> path) {
+        busy_ = false;
+        if (!path) {
+            (*done)(false);
+            return;
+        }
+        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+        const bool ok = out.write(reinterpret_cast<const char*>(data->data()), std::streamsize(data->size())) &&
+                        out.flush();
+        (*done)(ok);
+    });
+}
+
 std::optional<std::vector<std::uint8_t>> DesktopMedia::readFile(const std::string& path, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
