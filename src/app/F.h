@@ -168,6 +168,7 @@ public:
     Input& widthnum = w_.get<Input>("widthnum");    // selected item's size, mm
     Input& heightnum = w_.get<Input>("heightnum");
     Label& rotatetext = w_.get<Label>("rotatetext");
+    Input& anglenum = w_.get<Input>("anglenum");  // selected item's whole turn, degrees clockwise
     Label& zoomtext = w_.get<Label>("zoomtext");
     Label& ldtext = w_.get<Label>("ldtext");
     Label& dbdtext = w_.get<Label>("dbdtext");
@@ -273,6 +274,10 @@ public:
     void showditheroptions();  // the mode names in the application's language
 
     void rotatebtn();
+    // The selected item turned to `degrees` clockwise in all; changes with the
+    // same undoKey one after another are one undo step (a handle's drag).
+    void turnto(double degrees, const std::string& undoKey = {});
+    void endangle();  // the angle field typed
     void flipxbtn();
     void flipybtn();
     void inverbtn();

@@ -74,6 +74,11 @@ public:
     // 4 bottom-right, 5 bottom, 6 bottom-left, 7 left; sizes in millimetres.
     Q_INVOKABLE bool resizeSelected(int handle, double widthMm, double heightMm);
     Q_INVOKABLE void rotateSelected(int quarters);
+    // A drag of the rotate handle, turning the selected item live.
+    Q_INVOKABLE void turnBegin();
+    Q_INVOKABLE void turnTo(double degrees);
+    Q_INVOKABLE void turnEnd();
+    Q_INVOKABLE double selectedTurn() const;
     // Millimetres per work-area point.
     Q_INVOKABLE double pointMm() const;
 
