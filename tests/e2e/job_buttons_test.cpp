@@ -68,6 +68,13 @@ TEST_F(JobBar, AStoppedJobSaysSoAndAStopWithNothingRunningLeavesNoNotice) {
     app->u.play(o::mode_lxauto);
     ASSERT_TRUE(until([&] { return engine().engravedSoFar() > 200; }, 20000));
     app->widgets.get<Button>("stopbtn").press();
+    // A running job is stopped only once the user says so.
+    ASSERT_TRUE(app->m.msgbox.visible());
+    EXPECT_EQ(app->m.text.text(), "Stop the job?");
+    go(1000);
+    EXPECT_TRUE(engine().jobRunning()) << "nothing was sent before the answer";
+    EXPECT_FALSE(notice().visible());
+    app->m.ok.press();
     ASSERT_TRUE(until([&] { return notice().visible(); }, 3000));
     EXPECT_EQ(text("jobnoticetext"), "The job was stopped");
     EXPECT_EQ(app->jobs.noticeKind(), int(JobEnd::stopped));

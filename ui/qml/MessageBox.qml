@@ -17,6 +17,12 @@ Rectangle {
 
     // Taps outside the box do nothing.
     MouseArea { anchors.fill: parent }
+    // Enter confirms; Esc reaches the core, which cancels.
+    Shortcut {
+        enabled: overlay.visible && overlay.ok.visible
+        sequences: ["Return", "Enter"]
+        onActivated: overlay.ok.press()
+    }
 
     Rectangle {
         id: card
