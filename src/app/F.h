@@ -120,6 +120,7 @@ public:
     int needsavesetting = 0;  // ticks until the preferences are saved; 0 none pending
     int needcqtime = 0;       // ticks until the selected picture is re-processed
     int yugujiane = 0;        // ticks since the estimate was last updated
+    int pointswait = 0;       // ticks the point count has waited for changes to settle
     int yugutime = 0;         // estimate, ms
     int lastyugutime = 0;     // estimate last shown
     int shi = 0, fen = 0, miao = 0, haomiao = 0;
@@ -143,6 +144,8 @@ public:
     // Every 0.1 s.
     void tick();
     void updateEstimate();
+    void updatePointCount();
+    bool jobUnderWay() const;
     // The estimate of the work area as it stands, and the parameters it uses.
     EstimateParams estimateparams() const;
     std::int32_t estimatems() const;
