@@ -196,3 +196,35 @@ TEST(Desktop, AtTheSmallestWindowEveryWorkScreenControlIsInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Desktop, ATooltipClosesWhenThePointerLeavesOnAnyKeyAndWhenThePageChanges) {
+    Desk d;
+    ASSERT_TRUE(d.open());
+    QQuickItem* preview = d.h.item("previewbtn");
+    QQuickItem* stop = d.h.item("stopbtn");
+    ASSERT_TRUE(preview && stop);
+    auto hover = [&](QQuickItem* i) {
+        QTest::mouseMove(&d.h.window(), d.h.centreOf(i));
+        QCoreApplication::processEvents();
+    };
+    auto tip = [&] { return preview->property("tipShown").toBool(); };
+    hover(preview);
+    EXPECT_TRUE(tip()) << "the pointer rests on it";
+    hover(stop);
+    EXPECT_FALSE(tip()) << "the pointer left";
+    EXPECT_TRUE(stop->property("tipShown").toBool());
+    d.key(Qt::Key_Shift);
+    EXPECT_FALSE(stop->property("tipShown").toBool()) << "a key closes it";
+
+    hover(preview);
+    ASSERT_TRUE(tip());
+    // Another page: the work screen leaves, the pointer has not moved.
+    d.app().u.backfind();
+    d.h.render();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tip()) << "no tooltip over the machine list";
+}
+
+}  // namespace
