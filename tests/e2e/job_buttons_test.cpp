@@ -93,3 +93,33 @@ TEST_F(JobBar, LosingTheMachineDuringAJobIsANoticeToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JobBar, TheConnectionLostNoticeClearsWhenTheMachineAnswersAgain) {
+    addPicture(120, 80);
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return engine().engravedSoFar() > 200; }, 20000));
+    machine->setSilent(true);
+    ASSERT_TRUE(until([&] { return !app->u.nowonline; }, 8000));
+    go(200);
+    ASSERT_TRUE(notice().visible());
+    EXPECT_EQ(text("jobnoticetext"), "The connection was lost; the job's state is unknown");
+
+    machine->setSilent(false);
+    app->u.selectclient(machine->id());
+    ASSERT_TRUE(until([&] { return app->u.nowonline; }, 4000));
+    go(200);
+    EXPECT_FALSE(notice().visible()) << "the machine answers again";
+}
+
+TEST_F(JobBar, OtherNoticesStayWhenTheMachineAnswers) {
+    addPicture(30, 20);
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return notice().visible(); }, 60000));
+    go(3000);  // status reports go on
+    EXPECT_TRUE(notice().visible());
+    EXPECT_EQ(text("jobnoticetext"), "Offline engraving has been completed");
+}
+
+}  // namespace

@@ -228,3 +228,27 @@ TEST(Desktop, ATooltipClosesWhenThePointerLeavesOnAnyKeyAndWhenThePageChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Desktop, AJobThatCanBeContinuedHasOneEntryThatOffersOnlineAndOffline) {
+    Desk d;
+    ASSERT_TRUE(d.open());
+    d.app().f.startcd.setVisible(true);
+    d.h.render();
+    EXPECT_FALSE(d.h.shown("continueEntry:start")) << "nothing to continue";
+    d.app().widgets.get<Panel>("continueoj").setVisible(true);
+    d.h.render();
+    ASSERT_TRUE(d.h.shown("continueEntry:start"));
+    EXPECT_FALSE(d.h.shown("continuebtn:start"));
+    EXPECT_FALSE(d.h.shown("lxcontinuebtn:start"));
+    d.h.click("continueEntry:start");
+    d.h.render();
+    EXPECT_TRUE(d.h.shown("continuebtn:start"));
+    EXPECT_TRUE(d.h.shown("lxcontinuebtn:start"));
+    EXPECT_EQ(d.h.item("continuebtn:start")->property("label").toString(), QStringLiteral("Online"));
+    EXPECT_EQ(d.h.item("lxcontinuebtn:start")->property("label").toString(), QStringLiteral("Offline"));
+    d.h.screenshot(QStringLiteral("continue-entry.png"));
+}
+
+}  // namespace
