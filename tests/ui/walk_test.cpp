@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "job/lenient_number.h"
+#include "layout_check.h"
 #include "sim_window.h"
 
 using namespace orvex;
@@ -238,6 +239,18 @@ TEST(Walk, ANewUserEngravesASampleOfflineAndOnlineAndLoadsGcode) {
         EXPECT_EQ(w.machine->counters().requestsByCode[o::mcontrol], sent) << button << " was not sent";
     }
     w.click("mycdbtn");
+
+    // The connected work screen with its items at every window size, the
+    // engrave menu open too: nothing overlaps, nothing leaves the window.
+    for (const QSize size : {QSize(480, 1000), QSize(640, 480), QSize(1280, 800), QSize(1920, 1080)}) {
+        w.window().resize(size);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        const QString name = QStringLiteral("walk-%1x%2").arg(size.width()).arg(size.height());
+        orvex::testing::expectTidy(w, name + QStringLiteral("-work"));
+        w.app().f.startcd.setVisible(true);
+        orvex::testing::expectTidy(w, name + QStringLiteral("-engrave"));
+        w.app().f.startcd.setVisible(false);
+    }
 
     // Esc asks before leaving the connected machine.
     QTest::keyClick(&w.window(), Qt::Key_Escape);
