@@ -39,18 +39,27 @@ inline QRectF shownRect(const QQuickItem* i, QRectF r) {
     return r;
 }
 
+// The screens drawn over the work screen while they are open.
+inline bool coversScreen(const QString& n) {
+    for (const char* s : {"cropScreen", "pathPreviewScreen", "textToolScreen", "eraserScreen", "manualScreen",
+                          "firmwarePanel", "presetsPanel", "versionBox", "settingsPanel"})
+        if (n == QLatin1String(s)) return true;
+    return false;
+}
+
 // A layer drawn over the screen beneath it: a menu, the sample library, a
-// question, the status line's passing notice.
+// question, the status line's passing notice, an open screen.
 inline bool isCover(const QQuickItem* i) {
     const QString n = i->objectName();
     return i->metaObject()->indexOfProperty("panelName") >= 0 || n == QLatin1String("sampleLibrary") ||
-           n == QLatin1String("messageBox") || n == QLatin1String("statusLine");
+           n == QLatin1String("messageBox") || n == QLatin1String("statusLine") ||
+           (coversScreen(n) && i->isVisible());
 }
 
 inline void collect(QQuickItem* i, std::vector<Box>& out, std::vector<QRectF>& sheets) {
     if (!i->isVisible() || i->opacity() <= 0.01) return;
     // A scroll indicator shows over the content it scrolls, while it scrolls.
-    if (i->inherits("QQuickScrollIndicator")) return;
+    if (i->inherits("QQuickScrollIndicator") || i->inherits("QQuickScrollBar")) return;
     const QString name = i->objectName();
     const QMetaObject* mo = i->metaObject();
     // Core controls, Qt Quick controls (sliders, fields, switches, lists) and icons.

@@ -63,6 +63,35 @@ void sweep(const QString& size, int w, int hgt) {
         expectTidy(h, size + QStringLiteral("-") + QLatin1String(p.name));
         p.panel->setVisible(false);
     }
+    // The screens the work screen opens, each closed again by the back key
+    // (the eraser by its cancel button).
+    struct Opened {
+        const char* name;
+        const char* button;
+        const char* screen;
+        const char* close;
+    };
+    for (const Opened& o : {Opened{"text", "sctextbtn", "textToolScreen", nullptr},
+                            Opened{"path", "pathviewbtn", "pathPreviewScreen", nullptr},
+                            Opened{"presets", "dkcanshubtn", "presetsPanel", nullptr},
+                            Opened{"crop", "cropbtn", "cropScreen", nullptr},
+                            Opened{"eraser", "erasebtn", "eraserScreen", "erasenobtn"}}) {
+        app.f.selectitem(*app.f.listtp.front());
+        app.widgets.get<Button>(o.button).press();
+        for (int i = 0; i < 5; ++i) h.driver->runFrame();  // a preparation's steps
+        h.render();
+        QQuickItem* shownScreen = h.item(o.screen);
+        ASSERT_TRUE(shownScreen && shownScreen->isVisible()) << o.name;
+        // The screen's own content is the layer to check; what it covers is not in sight.
+        expectTidy(h, size + QStringLiteral("-") + QLatin1String(o.name));
+        if (o.close) app.widgets.get<Button>(o.close).press();
+        for (int i = 0; i < 3 && shownScreen->isVisible(); ++i) {
+            app.u.backKey();
+            h.render();
+        }
+        ASSERT_FALSE(shownScreen->isVisible()) << o.name << " did not close";
+        ASSERT_TRUE(h.shown("workScreen"));
+    }
     app.m.open("A job was stopped before it was done. Continue it from where it stopped, online or offline? "
                "The head must stand where it stood.", 2, 0);
     expectTidy(h, size + QStringLiteral("-question"));
