@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QWheelEvent>
+#include <cmath>
 
 #include "platform/posix/file_prefs.h"
 #include "window_harness.h"
@@ -249,6 +250,44 @@ TEST(Desktop, AJobThatCanBeContinuedHasOneEntryThatOffersOnlineAndOffline) {
     EXPECT_EQ(d.h.item("continuebtn:start")->property("label").toString(), QStringLiteral("Online"));
     EXPECT_EQ(d.h.item("lxcontinuebtn:start")->property("label").toString(), QStringLiteral("Offline"));
     d.h.screenshot(QStringLiteral("continue-entry.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Desktop, DraggingTheRotateHandleTurnsTheItemLiveAndShiftSnapsToFifteenDegrees) {
+    for (bool shift : {false, true}) {
+        Desk d;
+        ASSERT_TRUE(d.open());
+        tp* t = d.place(400, 400);
+        ASSERT_NE(t, nullptr);
+        QQuickItem* rotor = d.h.item(("rotateHandle:" + t->widgetPrefix).c_str());
+        ASSERT_NE(rotor, nullptr);
+        const QPoint a = d.h.centreOf(rotor);
+        const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::mousePress(&d.h.window(), Qt::LeftButton, Qt::NoModifier, a);
+        double midway = -1;
+        for (int i = 1; i <= 6; ++i) {
+            QTest::mouseEvent(QTest::MouseMove, &d.h.window(), Qt::NoButton, mods, a + QPoint(12 * i, 4 * i));
+            QCoreApplication::processEvents();
+            if (i == 3 && d.app().f.nowtp) midway = d.app().handles.turn();
+        }
+        QTest::mouseRelease(&d.h.window(), Qt::LeftButton, mods, a + QPoint(72, 24));
+        QCoreApplication::processEvents();
+        ASSERT_NE(d.app().f.nowtp, nullptr);
+        const double turned = d.app().handles.turn();
+        EXPECT_GT(midway, 0) << "the item turns while the handle is dragged";
+        EXPECT_GT(turned, midway) << "and on as the drag goes on";
+        EXPECT_LT(turned, 180);
+        if (shift) {
+            EXPECT_EQ(std::fmod(turned, 15.0), 0.0) << turned;
+        }
+        // The whole drag is one step back.
+        d.h.click("undobtn");
+        ASSERT_NE(d.app().f.nowtp, nullptr);
+        EXPECT_EQ(d.app().handles.turn(), 0);
+    }
 }
 
 }  // namespace
