@@ -46,6 +46,8 @@ int machineCommand(const Args& a) {
     App& app = s.driver->app();
     StatusLines lines(app.u.zttext);
     app.widgets.get<Button>(*button).press();
+    // The command's own word is the answer to the question its button asks.
+    if (app.m.isopen && app.m.no.visible()) app.m.okbtn();
     if (app.u.checkreply(o::mcontrol)) {
         const auto said = lines.fresh();
         std::cerr << "orvex-cli: the command could not be sent" << (said.empty() ? "" : ": " + said.back()) << "\n";

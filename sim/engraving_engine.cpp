@@ -34,7 +34,11 @@ bool paused(std::uint8_t state) { return state == zt::ztzxpauseing || state == z
 
 EngravingEngine::EngravingEngine(const SimOptions& o)
     : window_(std::clamp(o.window, 1, maxWindow)), outDir_(o.outDir), firmware_(window_, o.otaFail),
-      stopAfter_(o.stopAfter) {}
+      stopAfter_(o.stopAfter) {
+    HeadTiming timing = headTiming(o.model);
+    timing.plain = o.plainTiming;
+    head_.setTiming(timing);
+}
 
 std::size_t EngravingEngine::untilStop(std::size_t available) {
     if (!stopAfter_ || available < *stopAfter_) return available;
@@ -514,6 +518,7 @@ void EngravingEngine::endJob(JobOutcome outcome, const std::string& detail, Mach
     r.startMs = job.startMs;
     r.endMs = nowMs;
     r.engravingTenths = std::uint32_t(job.clockMs / 100);
+    r.engravingMs = job.clockMs - job.downloadMs;
     r.repeatsSeen = c.duplicatesSeen + c.staleAnswers - job.repeatsAtStart;
     r.resends = c.retriesSent - job.resendsAtStart;
     r.raster = rasterise(r.received, r.engraved, &r.placement);

@@ -46,6 +46,7 @@ struct EngravingResult {
     std::int64_t startMs = 0;
     std::int64_t endMs = 0;
     std::uint32_t engravingTenths = 0;  // the job clock
+    std::int64_t engravingMs = 0;       // the head at work, downloads and pauses left out
     std::uint64_t repeatsSeen = 0;      // repeated requests and answers during the job
     std::uint64_t resends = 0;          // the machine's own requests resent during the job
 

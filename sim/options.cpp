@@ -81,6 +81,7 @@ std::string usageText() {
            "  --stop-after N     turn off the first time a job has engraved N entries\n"
            "  --out DIR          write each job's picture and summary (job-0001.png, job-0001.json) here\n"
            "  --ota-fail         report every firmware update as failed\n"
+           "  --plain-timing     every point takes exactly the job's time (no model overheads, no darkness)\n"
            "  --verbose          log every datagram\n"
            "  --help             show this text\n"
            "\n"
@@ -114,6 +115,10 @@ ParseResult parseSimOptions(const std::vector<std::string>& args) {
         }
         if (opt == "--ota-fail") {
             o.otaFail = true;
+            continue;
+        }
+        if (opt == "--plain-timing") {
+            o.plainTiming = true;
             continue;
         }
         static constexpr const char* valued[] = {"--port", "--bind", "--model", "--version", "--pcb",

@@ -53,6 +53,9 @@ struct SimOptions {
     // The machine turns itself off the first time a job has engraved this many
     // entries (a flat battery at a chosen point); unset = never.
     std::optional<std::size_t> stopAfter;
+    // Every point takes exactly the job's time per point, without the
+    // model's overheads or the darkness scaling (for tests of the pace).
+    bool plainTiming = false;
 
     bool verbose = false;
 

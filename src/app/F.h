@@ -124,6 +124,7 @@ public:
     int needsavesetting = 0;  // ticks until the preferences are saved; 0 none pending
     int needcqtime = 0;       // ticks until the selected picture is re-processed
     int yugujiane = 0;        // ticks since the estimate was last updated
+    int pointswait = 0;       // ticks the point count has waited for changes to settle
     int yugutime = 0;         // estimate, ms
     int lastyugutime = 0;     // estimate last shown
     int shi = 0, fen = 0, miao = 0, haomiao = 0;
@@ -147,6 +148,8 @@ public:
     // Every 0.1 s.
     void tick();
     void updateEstimate();
+    void updatePointCount();
+    bool jobUnderWay() const;
     // The estimate of the work area as it stands, and the parameters it uses.
     EstimateParams estimateparams() const;
     std::int32_t estimatems() const;
@@ -172,6 +175,7 @@ public:
     Input& widthnum = w_.get<Input>("widthnum");    // selected item's size, mm
     Input& heightnum = w_.get<Input>("heightnum");
     Label& rotatetext = w_.get<Label>("rotatetext");
+    Input& anglenum = w_.get<Input>("anglenum");  // selected item's whole turn, degrees clockwise
     Label& zoomtext = w_.get<Label>("zoomtext");
     Label& ldtext = w_.get<Label>("ldtext");
     Label& dbdtext = w_.get<Label>("dbdtext");
@@ -277,6 +281,10 @@ public:
     void showditheroptions();  // the mode names in the application's language
 
     void rotatebtn();
+    // The selected item turned to `degrees` clockwise in all; changes with the
+    // same undoKey one after another are one undo step (a handle's drag).
+    void turnto(double degrees, const std::string& undoKey = {});
+    void endangle();  // the angle field typed
     void flipxbtn();
     void flipybtn();
     void inverbtn();

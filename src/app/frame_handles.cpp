@@ -1,6 +1,7 @@
 #include "app/frame_handles.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/app.h"
 #include "job/lenient_number.h"
@@ -51,6 +52,28 @@ void FrameHandles::rotate(int quarters) {
     WorkAreaUndo::Step step(app_.undo);
     const int n = ((quarters % 4) + 4) % 4;
     for (int i = 0; i < n; ++i) app_.f.rotatebtn();
+}
+
+}  // namespace orvex
+
+namespace orvex {
+
+void FrameHandles::beginTurn() {
+    ++gesture_;
+    turning_ = true;
+}
+
+void FrameHandles::turnTo(double degrees) {
+    // A turn outside a drag is a gesture of its own.
+    if (!turning_) ++gesture_;
+    app_.f.turnto(degrees, "turn" + std::to_string(gesture_));
+}
+
+void FrameHandles::endTurn() { turning_ = false; }
+
+double FrameHandles::turn() const {
+    const tp* t = app_.f.nowtp;
+    return t ? t->rotate + t->angle : 0;
 }
 
 }  // namespace orvex

@@ -84,11 +84,13 @@ void JobButtons::ended(JobEnd how, int mode) {
 }
 
 void JobButtons::show(const Text& t) {
+    lost_ = false;
     jobnoticetext.setText(app_.u.tr(t));
     jobnotice.setVisible(true);
 }
 
 void JobButtons::dismiss() {
+    lost_ = false;
     jobnotice.setVisible(false);
     noticeKind_ = -1;
 }
@@ -100,6 +102,11 @@ void JobButtons::refresh() {
         show(kLost);
         noticeKind_ = int(JobEnd::failed);
         jobRan_ = false;
+        lost_ = true;
+    } else if (online && lost_) {
+        // The machine answers again: the link is back, its state is known.
+        if (jobnotice.visible()) dismiss();
+        lost_ = false;
     }
     wasOnline_ = online;
     const bool paused = online && pausedState(u.nowclient->zt);

@@ -43,6 +43,7 @@ private:
     bool jobRan_ = false;      // a job ran since the last notice
     bool wasOnline_ = false;
     int noticeKind_ = -1;
+    bool lost_ = false;  // the notice up says the connection was lost
     void show(const Text& t);
 };
 

@@ -65,6 +65,10 @@ void msg::okbtn() {
         case 20:
             if (app_.confirm.leaveWorkScreen) app_.confirm.leaveWorkScreen();
             break;
+        case std::uint8_t(udp::Ask::battery):
+        case std::uint8_t(udp::Ask::shutdown):
+        case std::uint8_t(udp::Ask::restart):
+        case std::uint8_t(udp::Ask::stop): app_.u.confirmed(udp::Ask(oklx)); break;
         default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "job/model_table.h"
 #include "protocol/o.h"
 
 namespace orvex {
@@ -18,6 +19,7 @@ Readouts::Readouts(App& app)
     : readoutsstale(app.widgets.get<Panel>("readoutsstale")),
       nowheadtext(app.widgets.get<Label>("nowheadtext")),
       nowclockcaption(app.widgets.get<Label>("nowclockcaption")),
+      nowmachinetext(app.widgets.get<Label>("nowmachinetext")),
       app_(app) {
     readoutsstale.setVisible(true);
     blank();
@@ -63,6 +65,11 @@ void Readouts::refresh() {
     }
     const bool job = live && underWay(c->zt);
     showHead();
+    // The machine the work screen drives, by the name it announces (its
+    // model's name when it announces none); the link is named beside it.
+    std::string name;
+    if (const client* n = u.nowclient) name = n->names.empty() ? std::string(m::mname(n->model)) : n->names;
+    nowmachinetext.setText(name);
     const std::string& clock = app_.widgets.get<Label>("nowtimelabel").text();
     // The work area's estimate carries its own prefix ("ET ", "预计").
     const bool estimate = clock.rfind("ET ", 0) == 0 || clock.rfind("预计", 0) == 0;

@@ -20,6 +20,7 @@ public:
     Panel& readoutsstale;     // shown while the readouts are not live
     Label& nowheadtext;       // progress during a job, else the state in words
     Label& nowclockcaption;   // "Last job" while the clock shows the last job's time
+    Label& nowmachinetext;    // the connected machine's name; empty without one
 
 private:
     App& app_;

@@ -123,6 +123,11 @@ public:
     void shutdownbtn();
     void restartbtn();
     void batnobtn();
+    // What cannot be undone asks first while a machine would act on it; the
+    // message box's confirmation then runs the command above (or stop).
+    enum class Ask : std::uint8_t { battery = 21, shutdown = 22, restart = 23, stop = 24 };
+    void askfirst(Ask what);
+    void confirmed(Ask what);
     void fanbtn();
     void findbtn();
     void lasercbtn();

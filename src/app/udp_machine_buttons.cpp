@@ -17,6 +17,12 @@ const Text kLaserOff{"关闭激光", "Turn off the laser"};
 const Text kLaserWeak{"弱光", "Weak light"};
 const Text kLaserMedium{"中光", "Medium light"};
 const Text kLaserStrong{"强光", "Strong light"};
+const Text kAskShutdown{"关闭机器？", "Shut the machine down?"};
+const Text kAskRestart{"重启机器？正在进行的雕刻会结束。", "Restart the machine? A job under way ends."};
+const Text kAskBattery{"切换电池连接？电池断开后机器只靠外接电源供电。",
+                       "Switch the battery connection? Once it is disconnected the machine runs on external power "
+                       "alone."};
+const Text kAskStop{"停止雕刻？", "Stop the job?"};
 const Text kNoSettingsPanel{"此版本没有机器设置面板", "The machine settings panel is not available in this build"};
 }  // namespace
 
@@ -45,6 +51,35 @@ void udp::shutdownbtn() { machineButton(*this, {o::mc_shutdown}, &kShutdown); }
 void udp::restartbtn() { machineButton(*this, {o::mc_restart}, &kRestart); }
 // The machine's answer tells the new state of the battery and the fan.
 void udp::batnobtn() { machineButton(*this, {o::mc_battery, 0}, nullptr); }
+void udp::askfirst(Ask what) {
+    const Text* question = nullptr;
+    switch (what) {
+        case Ask::shutdown: question = &kAskShutdown; break;
+        case Ask::restart: question = &kAskRestart; break;
+        case Ask::battery: question = &kAskBattery; break;
+        case Ask::stop: question = &kAskStop; break;
+    }
+    // Without a connected machine nothing would happen: the command itself
+    // tells so. A stop asks only while a job runs or is paused.
+    const bool acts = nowonline && nowclient &&
+                      (what != Ask::stop || (nowclient->zt >= zt::ztlxdking && nowclient->zt <= zt::ztlxdowning));
+    if (!acts || !question) {
+        confirmed(what);
+        return;
+    }
+    vibrateIfEnabled();
+    app_.m.open(tr(*question), 2, std::uint8_t(what));
+}
+
+void udp::confirmed(Ask what) {
+    switch (what) {
+        case Ask::shutdown: shutdownbtn(); break;
+        case Ask::restart: restartbtn(); break;
+        case Ask::battery: batnobtn(); break;
+        case Ask::stop: stop(); break;
+    }
+}
+
 void udp::fanbtn() { machineButton(*this, {o::mc_fan, 0}, nullptr); }
 void udp::findbtn() { machineButton(*this, {o::mc_calibrate, 1}, &kCalibrate); }
 void udp::lasercbtn() { machineButton(*this, {o::mc_laser, 0}, &kLaserOff); }

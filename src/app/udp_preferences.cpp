@@ -46,9 +46,9 @@ void store(PrefStore& p, const char* key, int v) {
 void udp::bindPreferences() {
     auto& w = app_.widgets;
     auto bind = [&w](const char* name, std::function<void()> f) { w.get<Button>(name).onPress = std::move(f); };
-    bind("shutdownbtn", [this] { shutdownbtn(); });
-    bind("restartbtn", [this] { restartbtn(); });
-    bind("batnobtn", [this] { batnobtn(); });
+    bind("shutdownbtn", [this] { askfirst(Ask::shutdown); });
+    bind("restartbtn", [this] { askfirst(Ask::restart); });
+    bind("batnobtn", [this] { askfirst(Ask::battery); });
     bind("fanbtn", [this] { fanbtn(); });
     bind("findbtn", [this] { findbtn(); });
     bind("lasercbtn", [this] { lasercbtn(); });

@@ -133,7 +133,7 @@ void ble::selectclient(const std::string& addr) {
         w.get<Image>("btxinhaopic").setVisible(true);
         w.get<Image>("nowxinhaopic").setSource("xinhao5sprite");
         u.setNowonline(false);
-        w.get<Label>("nettext").setText("BLE");
+        w.get<Label>("nettext").setText("Bluetooth LE");  // the same words as the WiFi side and the README
         app_.f.resendcount = 0;
         app_.f.failcount = 0;
         app_.f.showLinkCounters();

@@ -5,14 +5,24 @@
 #include "gcode/gcode_orient.h"
 #include "gcode/gcode_picture.h"
 #include "gcode/gcode_raster.h"
+#include "gcode/gcode_turn.h"
 
 namespace orvex {
 
 GcodeFailure gcodechuli(tp& item, const GcodeMachine& machine, const GcodeLimits& limits) {
     if (!item.isgc) return GcodeFailure::none;
-    if (!rastergcode(item.gd, float(item.zoomx), float(item.zoomy), machine.pointmm, limits, item.x, item.y,
-                     item.lx))
-        return GcodeFailure::overflow;
+    bool drawn = false;
+    if (item.angle != 0) {
+        // The free turn comes after the quarter turn and mirrors as shown; a
+        // single mirror reverses its sense when it is applied before them.
+        const double sense = item.flipx != item.flipy ? -1.0 : 1.0;
+        const std::vector<gdata> turned = turngcode(item.gd, item.zoomx, item.zoomy, sense * item.angle);
+        drawn = rastergcode(turned, 1.0f, 1.0f, machine.pointmm, limits, item.x, item.y, item.lx);
+    } else {
+        drawn = rastergcode(item.gd, float(item.zoomx), float(item.zoomy), machine.pointmm, limits, item.x, item.y,
+                            item.lx);
+    }
+    if (!drawn) return GcodeFailure::overflow;
     if (item.lx.empty()) return GcodeFailure::nopoints;
     orientgcode(item.x, item.y, item.rotate, item.flipx, item.flipy);
     const GcodeExtent ext = normalisegcode(item.x, item.y);

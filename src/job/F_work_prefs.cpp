@@ -151,11 +151,33 @@ void F::tick() {
         needsavesetting -= 1;
         if (needsavesetting == 0) saveconfig();
     }
-    yugujiane += 1;
-    if (yugujiane > 20) {
-        yugujiane = 0;
-        updateEstimate();
+    // The estimate and the point count follow every change of the work
+    // area at the next tick, never a composition that is gone.
+    updateEstimate();
+    updatePointCount();
+}
+
+bool F::jobUnderWay() const {
+    const udp& u = app_.u;
+    // A running or paused job, or a preparation behind its wait notice,
+    // holds the point list.
+    return (u.nowonline && u.nowclient && u.nowclient->zt != 0) || app_.m.isopen || !app_.routines.empty();
+}
+
+void F::updatePointCount() {
+    if (listtp.empty()) {
+        pointstext.setText("");
+        pointswait = 0;
+        return;
     }
+    if (listisok || jobUnderWay()) {
+        pointswait = 0;
+        return;
+    }
+    // Built at most every third tick while changes go on (a drag).
+    if (++pointswait < 3) return;
+    pointswait = 0;
+    clist();
 }
 
 EstimateParams F::estimateparams() const {
@@ -178,6 +200,10 @@ std::int32_t F::estimatems() const {
 
 void F::updateEstimate() {
     if (listtp.empty()) {
+        // Nothing composed: an estimate still shown would be the last composition's.
+        Label& clock = w_.get<Label>("nowtimelabel");
+        const std::string& shown = clock.text();
+        if (lastyugutime != 0 || shown.rfind(app_.u.tr(estimateprefix), 0) == 0) clock.setText("");
         yugutime = lastyugutime = 0;
         return;
     }

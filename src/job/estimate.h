@@ -1,5 +1,6 @@
 #pragma once
-// The engraving-time estimate shown on the clock while no job runs.
+// The engraving-time estimate shown on the clock while no job runs; the
+// machine's timing model behind it is described in job/model_table.h.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -29,6 +29,11 @@ struct ModelInfo {
     float maxcuttime;
     std::uint8_t laserz;       // laser-pointer levels
     std::uint8_t laserr;
+    // The estimate's constants. They model the machine: a picture point
+    // dwells for the picture time plus the move-and-settle overhead (or the
+    // fixed slow time below the shortest dwell), scaled by its darkness; a
+    // G-code point takes the cutting time plus its overhead. The simulated
+    // engraver's head (sim/engraving_head.h) is timed by the same model.
     float yugumodel;           // estimate: overhead added to the picture time
     float yuguminmodel;        // estimate: below this picture time ...
     float yugumaxmodel;        // ... a point takes this long

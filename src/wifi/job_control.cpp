@@ -48,7 +48,7 @@ void udp::bindJobControl() {
     button("previewsdbtn", playing(o::mode_psd));
     button("downsdbtn", [this] { downsdbtn(); });
     button("pausebtn", [this] { pause(); });
-    button("stopbtn", [this] { stop(); });
+    button("stopbtn", [this] { askfirst(Ask::stop); });
     button("previewbtn", [this] { preview(true); });
     for (const char* name : {"previewcombox", "epreviewcombox"})
         w.get<Dropdown>(name).onChange = [this] { previewindexchange(); };

@@ -1,9 +1,13 @@
 // Rotation, mirrors, inversion and zoom of the selected item, its typed size
 // and one-millimetre steps, the blur hint, and margins and solid frames.
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/F.h"
 #include "gcode/gcodechuli.h"
+#include "job/lenient_number.h"
 #include "workspace/frame.h"
+#include "workspace/free_turn.h"
 #include "workspace/memory_guard.h"
 #include "workspace/sizing.h"
 
@@ -58,6 +62,45 @@ void F::rotatebtn() {
     const ItemLook before = lookOf(*t);
     t->rotate = nextRotation(t->rotate);
     applygeometry(*t, before, false);
+}
+
+void F::turnto(double degrees, const std::string& undoKey) {
+    WorkAreaUndo::Step step(app_.undo, undoKey);
+
+    tp* t = selectedfor(true);
+    if (!t) return;
+    const TurnParts parts = splitTurn(degrees);
+    if (parts.quarter == t->rotate && parts.rest == t->angle) {
+        upxssetting();
+        return;
+    }
+    const ItemLook before = lookOf(*t);
+    const int x0 = t->posx, y0 = t->posy, w0 = t->width(), h0 = t->height();
+    t->rotate = parts.quarter;
+    t->angle = parts.rest;
+    applygeometry(*t, before, false);
+    // A turn is about the item's centre; with absolute coordinates the
+    // geometry already kept it where the machine reaches.
+    if (!jdzbcheckbox.isOn() && (t->width() != w0 || t->height() != h0)) {
+        t->posx = std::max(0, x0 - (t->width() - w0) / 2);
+        t->posy = std::max(0, y0 - (t->height() - h0) / 2);
+        listisok = false;
+        showitem(*t);
+        findpo();
+    }
+    upxssetting();
+}
+
+void F::endangle() {
+    const std::string text = anglenum.text();
+    // Only a number turns the item; anything else shows its turn again.
+    const bool number = text.find_first_of("0123456789") != std::string::npos &&
+                        text.find_first_not_of("0123456789.-+ ") == std::string::npos;
+    if (!number) {
+        upxssetting();
+        return;
+    }
+    turnto(parseDecimal(text));
 }
 
 void F::flipxbtn() {

@@ -277,6 +277,7 @@ void F::copy() {
     c->flipx = s->flipx;
     c->flipy = s->flipy;
     c->rotate = s->rotate;
+    c->angle = s->angle;
     c->zoomx = s->zoomx;
     c->zoomy = s->zoomy;
     c->kleft = s->kleft;
@@ -372,7 +373,11 @@ void F::upxssetting() {
     }
     widthnum.setValueWithoutNotify(formatTenths(double(pointmm) * w, true));
     heightnum.setValueWithoutNotify(formatTenths(double(pointmm) * h, true));
-    rotatetext.setText(t->rotate == 90 ? "90°" : t->rotate == 180 ? "180" : t->rotate == 270 ? "270" : " 0°");
+    if (t->angle != 0)
+        rotatetext.setText(formatTenths(t->rotate + t->angle, true) + "°");
+    else
+        rotatetext.setText(t->rotate == 90 ? "90°" : t->rotate == 180 ? "180" : t->rotate == 270 ? "270" : " 0°");
+    anglenum.setValueWithoutNotify(formatTenths(t->rotate + t->angle, true));
     ldslider.setValueWithoutNotify(t->ld);
     dbdslider.setValueWithoutNotify(t->dbd);
     whiteslider.setValueWithoutNotify(t->white);

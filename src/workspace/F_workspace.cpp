@@ -50,6 +50,7 @@ void F::intworkspace() {
     viewslider.onChange = [this] { viewchange(); };
     widthnum.onEnd = [this] { endzxzoom(true); };
     heightnum.onEnd = [this] { endzxzoom(false); };
+    anglenum.onEnd = [this] { endangle(); };
     addkallnum.onEnd = [this] { addkallnumend(); };
     // The background tone changes what the selected picture looks like.
     lddbdbaicheckbox.onChange = [this] {

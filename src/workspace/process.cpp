@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "workspace/dither.h"
+#include "workspace/free_turn.h"
 #include "workspace/layout_copy.h"
 #include "workspace/rotate.h"
 #include "workspace/tone.h"
@@ -49,6 +50,24 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         points = z.nowpoints;
         levels = z.nowpoints255;
         r = z.picture ? std::move(z.picture) : copynewtexture24to32(*r);
+    }
+
+    if (item.angle != 0) {
+        // Turned once from the geometry above, which came from the unchanged
+        // source, so turning back and forth loses nothing.
+        const TurnedSize box = turnedSize(r->width(), r->height(), item.angle);
+        if (!(box.width < kMaxZoomedSide + 1) || !(box.height < kMaxZoomedSide + 1) ||
+            !(double(box.width) * double(box.height) <= kMaxZoomedArea)) {
+            out.notice = Text{"图片旋转后尺寸过大", "The turned picture would be too large"};
+            out.refused = true;
+            return out;
+        }
+        FreeTurnResult turned = turnFree(*r, item.angle);
+        if (turned.picture) {
+            points = turned.nowpoints;
+            levels = turned.nowpoints255;
+            r = std::move(turned.picture);
+        }
     }
 
     if (item.white != 0 || item.ld != 0 || item.dbd != 0 || item.invert) {

@@ -18,7 +18,9 @@ ZoomFactors resizeAxis(const tp& item, bool width, double wanted, double current
     double& self = width ? z.zoomx : z.zoomy;
     double& partner = width ? z.zoomy : z.zoomx;
     const double ratio = wanted / current;
-    if (lock) {
+    // A freely turned item's box has no axis of its own to stretch: it keeps
+    // its proportions.
+    if (lock || item.angle != 0) {
         const double follows = ratio * other;
         if (follows < 1) {
             partner *= std::min(1.0, maxOther) / other;
@@ -58,6 +60,14 @@ std::optional<ZoomFactors> pictureTo(const tp& item, const SizeLimits& lim, bool
 std::optional<ZoomFactors> gcodeTo(const tp& item, const SizeLimits& lim, bool width, double mm) {
     if (mm <= 0 || lim.pointmm <= 0) return std::nullopt;
     const double points = mm / lim.pointmm;
+    if (item.angle != 0) {
+        // The turned drawing's box grows with its scale; the shown size is
+        // the box, one point less than the picture drawing it.
+        const int shown = (width ? item.width() : item.height()) - 1;
+        if (shown <= 0) return std::nullopt;
+        const double ratio = points / shown;
+        return ZoomFactors{item.zoomx * ratio, item.zoomy * ratio};
+    }
     // With a quarter turn the shown width is the drawing's height.
     const bool alongX = width != quarterTurned(item.rotate);
     const int extent = alongX ? item.owidth : item.oheight;

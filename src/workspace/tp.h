@@ -30,6 +30,9 @@ struct tp {
     bool flipy = false;       // mirrored top to bottom
     bool invert = false;      // dark and light swapped
     std::int16_t rotate = 0;  // quarter turns in degrees: 0, 90, 180, 270
+    // The free turn beyond the quarter turn, degrees clockwise as shown,
+    // 0 <= angle < 90, applied after the quarter turn, mirrors and zoom.
+    double angle = 0;
     std::int16_t ld = 0;      // brightness
     std::int16_t dbd = 0;     // contrast
     std::uint8_t white = 0;   // white removal
@@ -59,6 +62,7 @@ struct tp {
 struct ItemLook {
     bool flipx = false, flipy = false, invert = false;
     std::int16_t rotate = 0, ld = 0, dbd = 0;
+    double angle = 0;
     std::uint8_t white = 0;
     double zoomx = 1, zoomy = 1;
     DitherMode dither = DitherMode::grey;
@@ -66,7 +70,7 @@ struct ItemLook {
 };
 
 inline ItemLook lookOf(const tp& t) {
-    return ItemLook{t.flipx, t.flipy, t.invert, t.rotate, t.ld, t.dbd, t.white, t.zoomx, t.zoomy, t.dither};
+    return ItemLook{t.flipx, t.flipy, t.invert, t.rotate, t.ld, t.dbd, t.angle, t.white, t.zoomx, t.zoomy, t.dither};
 }
 
 inline void setLook(tp& t, const ItemLook& l) {
@@ -74,6 +78,7 @@ inline void setLook(tp& t, const ItemLook& l) {
     t.flipy = l.flipy;
     t.invert = l.invert;
     t.rotate = l.rotate;
+    t.angle = l.angle;
     t.ld = l.ld;
     t.dbd = l.dbd;
     t.white = l.white;

@@ -19,7 +19,7 @@ std::size_t pictureBytes(const PicturePtr& p) { return p ? p->byteSize() + sizeo
 bool sameItem(const tp& a, const tp& b) {
     return a.posx == b.posx && a.posy == b.posy && a.yuantexture == b.yuantexture &&
            a.yuantexture24 == b.yuantexture24 && a.xstexture == b.xstexture && a.flipx == b.flipx &&
-           a.flipy == b.flipy && a.invert == b.invert && a.rotate == b.rotate && a.ld == b.ld && a.dbd == b.dbd &&
+           a.flipy == b.flipy && a.invert == b.invert && a.rotate == b.rotate && a.angle == b.angle && a.ld == b.ld && a.dbd == b.dbd &&
            a.white == b.white && a.dither == b.dither && a.zoomx == b.zoomx && a.zoomy == b.zoomy && a.kleft == b.kleft &&
            a.kright == b.kright && a.kup == b.kup && a.kdown == b.kdown && a.kwide == b.kwide &&
            a.kheight == b.kheight && a.yuanpoints == b.yuanpoints && a.yuanpoints255 == b.yuanpoints255 &&

@@ -125,7 +125,7 @@ void xiangpitool::ok() {
     f_.nowtp = t;
     f_.imgchuli();
     // With absolute coordinates the work area has kept the item's centre.
-    if (t->rotate == 0 && t->width() > 0 && !f_.jdzbcheckbox.isOn()) {
+    if (t->rotate == 0 && t->angle == 0 && t->width() > 0 && !f_.jdzbcheckbox.isOn()) {
         const int dx = int(std::lround(cut.left * t->zoomx)), dy = int(std::lround(cut.top * t->zoomy));
         const int rightCut = w0 - t->width() - dx, bottomCut = h0 - t->height() - dy;
         t->posx += t->flipx ? rightCut : dx;

@@ -31,18 +31,20 @@ TEST_F(MachineButtons, EachButtonSendsItsPayloadAndTellsWhatWasSent) {
         const char* button;
         std::vector<std::uint8_t> payload;
         const char* status;  // empty: the machine's answer reports
+        const char* asks;    // the question asked first, if any
     };
     const std::uint8_t weak = m::laserr(q1), medium = m::laserz(q1);
     const Case cases[] = {
-        {"shutdownbtn", {115}, "Shut down"},
-        {"restartbtn", {114}, "Reboot"},
-        {"batnobtn", {98, 0}, ""},
-        {"fanbtn", {70, 0}, ""},
-        {"findbtn", {102, 1}, "Calibration center point"},
-        {"lasercbtn", {108, 0}, "Turn off the laser"},
-        {"laserrbtn", {108, 255, 0, weak}, "Weak light"},
-        {"laserzbtn", {108, 120, 0, medium}, "Medium light"},
-        {"laserqbtn", {108, 4, 100, 0}, "Strong light"},
+        {"shutdownbtn", {115}, "Shut down", "Shut the machine down?"},
+        {"restartbtn", {114}, "Reboot", "Restart the machine? A job under way ends."},
+        {"batnobtn", {98, 0}, "",
+         "Switch the battery connection? Once it is disconnected the machine runs on external power alone."},
+        {"fanbtn", {70, 0}, "", nullptr},
+        {"findbtn", {102, 1}, "Calibration center point", nullptr},
+        {"lasercbtn", {108, 0}, "Turn off the laser", nullptr},
+        {"laserrbtn", {108, 255, 0, weak}, "Weak light", nullptr},
+        {"laserzbtn", {108, 120, 0, medium}, "Medium light", nullptr},
+        {"laserqbtn", {108, 4, 100, 0}, "Strong light", nullptr},
     };
     online();
     for (const Case& c : cases) {
@@ -50,6 +52,16 @@ TEST_F(MachineButtons, EachButtonSendsItsPayloadAndTellsWhatWasSent) {
         const std::size_t sent = h.fake.net.sent.size();
         h.fake.vibrator.calls.clear();
         press(c.button);
+        if (c.asks) {
+            ASSERT_TRUE(app->m.msgbox.visible()) << c.button;
+            EXPECT_EQ(app->m.text.text(), c.asks);
+            EXPECT_TRUE(app->m.no.visible()) << c.button << " can be cancelled";
+            ASSERT_EQ(h.fake.net.sent.size(), sent) << c.button << " sent before the answer";
+            press("msgok");
+            h.fake.vibrator.calls.resize(1);  // the press's; confirming vibrates too
+        } else {
+            EXPECT_FALSE(app->m.msgbox.visible()) << c.button;
+        }
         ASSERT_EQ(h.fake.net.sent.size(), sent + 1) << c.button;
         const Datagram& d = h.fake.net.sent.back();
         EXPECT_EQ(d.to, kMachine) << c.button;
@@ -62,10 +74,30 @@ TEST_F(MachineButtons, EachButtonSendsItsPayloadAndTellsWhatWasSent) {
     }
 }
 
+TEST_F(MachineButtons, CancellingAQuestionSendsNothing) {
+    online();
+    for (const char* button : {"shutdownbtn", "restartbtn", "batnobtn"}) {
+        const std::size_t sent = h.fake.net.sent.size();
+        press(button);
+        ASSERT_TRUE(app->m.msgbox.visible()) << button;
+        press("msgno");
+        EXPECT_FALSE(app->m.msgbox.visible()) << button;
+        EXPECT_EQ(h.fake.net.sent.size(), sent) << button;
+        // Esc (the desktop's key) cancels as the cancel button does.
+        press(button);
+        press("escapebtn");
+        EXPECT_FALSE(app->m.msgbox.visible()) << button;
+        EXPECT_EQ(h.fake.net.sent.size(), sent) << button;
+        EXPECT_TRUE(app->u.checkreply(o::mcontrol)) << button;
+    }
+}
+
 TEST_F(MachineButtons, ChineseTextsFollowTheLanguage) {
     h.fake.prefs.setInt("language", 1);
     online();
     press("shutdownbtn");
+    EXPECT_EQ(app->m.text.text(), "关闭机器？");
+    press("msgok");
     EXPECT_EQ(status(), "关机");
     answer(o::mcontrol, kMachine, {115});
     press("laserqbtn");

@@ -203,7 +203,7 @@ TEST(WorkAreaPrefs, DeferredPictureProcessingRunsOnceWhenItsCountdownEnds) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST(WorkAreaPrefs, EstimateShowsEvery21TicksInTheLanguageOfTheApp) {
+TEST(WorkAreaPrefs, EstimateShowsAtTheNextTickInTheLanguageOfTheApp) {
     struct Case {
         int language;
         const char* text;
@@ -216,13 +216,16 @@ TEST(WorkAreaPrefs, EstimateShowsEvery21TicksInTheLanguageOfTheApp) {
         f.readconfig(1);
         f.dktimenum.setValue("2");  // 7.9 ms a point on a Q1
         f.dkcinum.setValue("2");
-        addItem(f, false, 1000, 0);
-        ticks(f, 20);
         EXPECT_EQ(clock(app).text(), "") << c.language;
+        addItem(f, false, 1000, 0);
         ticks(f, 1);
         EXPECT_EQ(clock(app).text(), c.text);
         EXPECT_EQ(f.miao, 15);
         EXPECT_EQ(f.haomiao, 8);
+        // A change is followed at once, not 2.1 s later.
+        f.dkcinum.setValue("1");
+        ticks(f, 1);
+        EXPECT_EQ(clock(app).text(), std::string(c.language == 1 ? "预计" : "ET ") + "7.9");
     }
 }
 
@@ -246,26 +249,35 @@ TEST(WorkAreaPrefs, EstimateCountsPicturesByDarknessAndGcodePoints) {
     EXPECT_EQ(f.yugutime, int(3.5f * 100 + 4.4f * 50));
 }
 
-TEST(WorkAreaPrefs, EmptyWorkAreaKeepsTheClockAndRestartsTheEstimate) {
+TEST(WorkAreaPrefs, AnEmptyWorkAreaClearsTheEstimateAndTheNextCompositionShowsAgain) {
     AppHarness h;
     App& app = h.start();
     F& f = app.f;
     f.readconfig(1);
     addItem(f, false, 1000, 0);
-    ticks(f, 21);
+    ticks(f, 1);
     const std::string shown = clock(app).text();
-    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, "ET 15.9");  // 1000 black points at a Q1's default 10 ms, 5.9 ms added to each
     f.listtp.clear();
-    ticks(f, 21);
-    EXPECT_EQ(clock(app).text(), shown);
+    ticks(f, 1);
+    EXPECT_EQ(clock(app).text(), "") << "no estimate of a composition that is gone";
     EXPECT_EQ(f.yugutime, 0);
     EXPECT_EQ(f.lastyugutime, 0);
 
     // The same job again is shown again.
-    app.widgets.get<Label>("nowtimelabel").setText("");
     addItem(f, false, 1000, 0);
-    ticks(f, 21);
+    ticks(f, 1);
     EXPECT_EQ(clock(app).text(), shown);
+}
+
+TEST(WorkAreaPrefs, AnEmptyWorkAreaLeavesAMachinesOwnClockAlone) {
+    AppHarness h;
+    App& app = h.start();
+    F& f = app.f;
+    f.readconfig(1);
+    app.widgets.get<Label>("nowtimelabel").setText("0:3:10.0");  // the last job's time, from the machine
+    ticks(f, 1);
+    EXPECT_EQ(clock(app).text(), "0:3:10.0");
 }
 
 TEST(WorkAreaPrefs, EstimateGivesWayToABusyMachinesClock) {

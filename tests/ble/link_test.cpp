@@ -67,7 +67,7 @@ TEST_F(BleLink, ConnectingAsksForMtu184SubscribesAndTakesUnaskedStatusReports) {
     EXPECT_EQ(central.lastMtuAsked, 184);
     EXPECT_TRUE(central.subscribed());
     EXPECT_TRUE(app->u.nowonline) << "the controller sees the active link online";
-    EXPECT_EQ(app->widgets.get<Label>("nettext").text(), "BLE");
+    EXPECT_EQ(app->widgets.get<Label>("nettext").text(), "Bluetooth LE");
     EXPECT_EQ(app->widgets.get<Image>("backbtnimg").source(), "backgreen");
     EXPECT_TRUE(app->u.dk.visible());
     EXPECT_EQ(app->services.prefs->getString("lastaddr", ""), bleAddr);

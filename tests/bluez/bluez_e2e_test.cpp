@@ -207,7 +207,7 @@ TEST_F(BluezEndToEnd, TheMachineIsFoundByItsAdvertisementConnectsAndShowsItsStat
     b().selectclient(machineAddr);
     ASSERT_TRUE(waitFor([&] { return b().connected && bapp().u.nowonline; }, 30000)) << "no connection";
     EXPECT_FALSE(bapp().u.nowisudp);
-    EXPECT_EQ(bapp().widgets.get<Label>("nettext").text(), "BLE");
+    EXPECT_EQ(bapp().widgets.get<Label>("nettext").text(), "Bluetooth LE");
     // The machine reports its status unasked, about once a second.
     const int reports = b().statusReports;
     EXPECT_TRUE(waitFor([&] { return b().statusReports >= reports + 2; }, 30000)) << "no status reports";

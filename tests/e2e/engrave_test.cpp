@@ -56,6 +56,22 @@ TEST_F(Engrave, AnOnlineJobEngravesExactlyThePicture) {
     EXPECT_TRUE(until([&] { return statusSays("Online engraving has been completed"); }, 2000));
 }
 
+TEST_F(Engrave, AnItemTurnedByATypedAngleIsEngravedAsTheWorkAreaShowsIt) {
+    const tp& t = addPicture(64, 40);
+    const int w0 = t.width(), h0 = t.height();
+    app->f.anglenum.setValue("30");
+    app->f.anglenum.end();
+    ASSERT_EQ(t.angle, 30);
+    ASSERT_GT(t.width(), w0);
+    ASSERT_GT(t.height(), h0);
+    for (std::uint8_t mode : {o::mode_zx, o::mode_lxauto}) {
+        const sim::EngravingResult* r = playToEnd(mode);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->outcome, sim::JobOutcome::Completed) << r->detail;
+        expectRaster(*r, {&t});
+    }
+}
+
 TEST_F(Engrave, MemoryAndCacheJobsEngraveThePicture) {
     const tp& t = addPicture();
     for (std::uint8_t mode : {o::mode_ram_dk, o::mode_dsd_dk}) {

@@ -68,6 +68,13 @@ TEST_F(JobBar, AStoppedJobSaysSoAndAStopWithNothingRunningLeavesNoNotice) {
     app->u.play(o::mode_lxauto);
     ASSERT_TRUE(until([&] { return engine().engravedSoFar() > 200; }, 20000));
     app->widgets.get<Button>("stopbtn").press();
+    // A running job is stopped only once the user says so.
+    ASSERT_TRUE(app->m.msgbox.visible());
+    EXPECT_EQ(app->m.text.text(), "Stop the job?");
+    go(1000);
+    EXPECT_TRUE(engine().jobRunning()) << "nothing was sent before the answer";
+    EXPECT_FALSE(notice().visible());
+    app->m.ok.press();
     ASSERT_TRUE(until([&] { return notice().visible(); }, 3000));
     EXPECT_EQ(text("jobnoticetext"), "The job was stopped");
     EXPECT_EQ(app->jobs.noticeKind(), int(JobEnd::stopped));
@@ -83,6 +90,36 @@ TEST_F(JobBar, LosingTheMachineDuringAJobIsANoticeToo) {
     EXPECT_EQ(app->jobs.noticeKind(), int(JobEnd::failed));
     EXPECT_EQ(stateText(), "Not connected");
     EXPECT_EQ(pausebtn().text(), "Pause");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobBar, TheConnectionLostNoticeClearsWhenTheMachineAnswersAgain) {
+    addPicture(120, 80);
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return engine().engravedSoFar() > 200; }, 20000));
+    machine->setSilent(true);
+    ASSERT_TRUE(until([&] { return !app->u.nowonline; }, 8000));
+    go(200);
+    ASSERT_TRUE(notice().visible());
+    EXPECT_EQ(text("jobnoticetext"), "The connection was lost; the job's state is unknown");
+
+    machine->setSilent(false);
+    app->u.selectclient(machine->id());
+    ASSERT_TRUE(until([&] { return app->u.nowonline; }, 4000));
+    go(200);
+    EXPECT_FALSE(notice().visible()) << "the machine answers again";
+}
+
+TEST_F(JobBar, OtherNoticesStayWhenTheMachineAnswers) {
+    addPicture(30, 20);
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return notice().visible(); }, 60000));
+    go(3000);  // status reports go on
+    EXPECT_TRUE(notice().visible());
+    EXPECT_EQ(text("jobnoticetext"), "Offline engraving has been completed");
 }
 
 }  // namespace

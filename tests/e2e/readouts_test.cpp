@@ -18,6 +18,12 @@ protected:
     bool stale() { return app->widgets.get<Panel>("readoutsstale").visible(); }
 };
 
+TEST_F(Readout, TheWorkScreenNamesTheMachineAndTheLink) {
+    go(200);
+    EXPECT_EQ(text("nowmachinetext"), "Orvex Q1") << "the simulator's announced name";
+    EXPECT_EQ(text("nettext"), "WiFi");
+}
+
 TEST_F(Readout, AMachineThatFallsSilentLeavesDashesAndTheMarker) {
     const int before = app->u.statusReports;
     ASSERT_TRUE(until([&] { return app->u.statusReports > before; }, 3000));

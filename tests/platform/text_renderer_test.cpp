@@ -169,3 +169,47 @@ TEST(FontManifest, skips_malformed_lines_and_keeps_the_fallback) {
 
 }  // namespace
 }  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// Where a solid letter is fully dark, its pixel and its four neighbours:
+// inside the letter, clear of its anti-aliased edge.
+bool deepInside(const Picture& solid, int x, int y) {
+    if (x < 1 || y < 1 || x + 1 >= solid.width() || y + 1 >= solid.height()) return false;
+    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (solid.pixel(x + dx, y + dy)[0] != 0) return false;
+    return true;
+}
+
+TEST(FreeTypeTextRenderer, hollow_bold_letters_have_no_seams_inside) {
+    for (int face = 0; face < renderer().typefaceCount(); ++face) {
+        TextStyle s;
+        s.size = 110;
+        s.typeface = face;
+        s.bold = true;
+        const TextLayout l = renderer().layout("Hex", s, 0);
+        ASSERT_EQ(l.glyphs.size(), 3u) << face;
+        TextStyle solidStyle = s;
+        PicturePtr solid = whitePicture(int(l.width) + 40, int(l.height) + 40);
+        renderer().draw(l, solidStyle, *solid, 20, 20);
+        for (int layers = 1; layers <= 3; ++layers) {
+            s.whiteLetters = true;
+            s.outlineLayers = layers;
+            PicturePtr hollow = whitePicture(solid->width(), solid->height());
+            renderer().draw(l, s, *hollow, 20, 20);
+            int inside = 0, seams = 0;
+            for (int y = 0; y < solid->height(); ++y)
+                for (int x = 0; x < solid->width(); ++x) {
+                    if (!deepInside(*solid, x, y)) continue;
+                    ++inside;
+                    seams += hollow->pixel(x, y)[0] < 128;
+                }
+            EXPECT_GT(inside, 500) << renderer().typefaceName(face);
+            EXPECT_EQ(seams, 0) << renderer().typefaceName(face) << " with " << layers << " layers: dark pixels inside the letters";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex

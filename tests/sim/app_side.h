@@ -283,7 +283,13 @@ class JobOnFakeNet : public SimOnFakeNet {
 protected:
     std::unique_ptr<AppSide> side;
 
-    void begin(SimOptions o = {}) {
+    // The pace tests count in the job's own time per point.
+    static SimOptions plainTimed() {
+        SimOptions o;
+        o.plainTiming = true;
+        return o;
+    }
+    void begin(SimOptions o = plainTimed()) {
         start(std::move(o));
         side = std::make_unique<AppSide>(*app, machineAt);
     }

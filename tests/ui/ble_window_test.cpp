@@ -59,7 +59,7 @@ TEST_F(BleWindow, ChoosingBluetoothListsItsMachinesAndConnects) {
                       list->mapToScene(QPointF(list->width() / 2, 40)).toPoint());
     run(1000);
     EXPECT_TRUE(app.b.connected);
-    EXPECT_EQ(app.widgets.get<Label>("nettext").text(), "BLE");
+    EXPECT_EQ(app.widgets.get<Label>("nettext").text(), "Bluetooth LE");
     h.screenshot(QStringLiteral("ble-work-screen.png"));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QWheelEvent>
+#include <cmath>
 
 #include "platform/posix/file_prefs.h"
 #include "window_harness.h"
@@ -193,6 +194,100 @@ TEST(Desktop, AtTheSmallestWindowEveryWorkScreenControlIsInside) {
     // The job bar does not run into the toolbar.
     EXPECT_LE(rect("jobBar").bottom(), rect("toolbar").top());
     d.h.screenshot(QStringLiteral("desktop-smallest.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Desktop, ATooltipClosesWhenThePointerLeavesOnAnyKeyAndWhenThePageChanges) {
+    Desk d;
+    ASSERT_TRUE(d.open());
+    QQuickItem* preview = d.h.item("previewbtn");
+    QQuickItem* stop = d.h.item("stopbtn");
+    ASSERT_TRUE(preview && stop);
+    auto hover = [&](QQuickItem* i) {
+        QTest::mouseMove(&d.h.window(), d.h.centreOf(i));
+        QCoreApplication::processEvents();
+    };
+    auto tip = [&] { return preview->property("tipShown").toBool(); };
+    hover(preview);
+    EXPECT_TRUE(tip()) << "the pointer rests on it";
+    hover(stop);
+    EXPECT_FALSE(tip()) << "the pointer left";
+    EXPECT_TRUE(stop->property("tipShown").toBool());
+    d.key(Qt::Key_Shift);
+    EXPECT_FALSE(stop->property("tipShown").toBool()) << "a key closes it";
+
+    hover(preview);
+    ASSERT_TRUE(tip());
+    // Another page: the work screen leaves, the pointer has not moved.
+    d.app().u.backfind();
+    d.h.render();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tip()) << "no tooltip over the machine list";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Desktop, AJobThatCanBeContinuedHasOneEntryThatOffersOnlineAndOffline) {
+    Desk d;
+    ASSERT_TRUE(d.open());
+    d.app().f.startcd.setVisible(true);
+    d.h.render();
+    EXPECT_FALSE(d.h.shown("continueEntry:start")) << "nothing to continue";
+    d.app().widgets.get<Panel>("continueoj").setVisible(true);
+    d.h.render();
+    ASSERT_TRUE(d.h.shown("continueEntry:start"));
+    EXPECT_FALSE(d.h.shown("continuebtn:start"));
+    EXPECT_FALSE(d.h.shown("lxcontinuebtn:start"));
+    d.h.click("continueEntry:start");
+    d.h.render();
+    EXPECT_TRUE(d.h.shown("continuebtn:start"));
+    EXPECT_TRUE(d.h.shown("lxcontinuebtn:start"));
+    EXPECT_EQ(d.h.item("continuebtn:start")->property("label").toString(), QStringLiteral("Online"));
+    EXPECT_EQ(d.h.item("lxcontinuebtn:start")->property("label").toString(), QStringLiteral("Offline"));
+    d.h.screenshot(QStringLiteral("continue-entry.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Desktop, DraggingTheRotateHandleTurnsTheItemLiveAndShiftSnapsToFifteenDegrees) {
+    for (bool shift : {false, true}) {
+        Desk d;
+        ASSERT_TRUE(d.open());
+        tp* t = d.place(400, 400);
+        ASSERT_NE(t, nullptr);
+        QQuickItem* rotor = d.h.item(("rotateHandle:" + t->widgetPrefix).c_str());
+        ASSERT_NE(rotor, nullptr);
+        const QPoint a = d.h.centreOf(rotor);
+        const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::mousePress(&d.h.window(), Qt::LeftButton, Qt::NoModifier, a);
+        double midway = -1;
+        for (int i = 1; i <= 6; ++i) {
+            QTest::mouseEvent(QTest::MouseMove, &d.h.window(), Qt::NoButton, mods, a + QPoint(12 * i, 4 * i));
+            QCoreApplication::processEvents();
+            if (i == 3 && d.app().f.nowtp) midway = d.app().handles.turn();
+        }
+        QTest::mouseRelease(&d.h.window(), Qt::LeftButton, mods, a + QPoint(72, 24));
+        QCoreApplication::processEvents();
+        ASSERT_NE(d.app().f.nowtp, nullptr);
+        const double turned = d.app().handles.turn();
+        EXPECT_GT(midway, 0) << "the item turns while the handle is dragged";
+        EXPECT_GT(turned, midway) << "and on as the drag goes on";
+        EXPECT_LT(turned, 180);
+        if (shift) {
+            EXPECT_EQ(std::fmod(turned, 15.0), 0.0) << turned;
+        }
+        // The whole drag is one step back.
+        d.h.click("undobtn");
+        ASSERT_NE(d.app().f.nowtp, nullptr);
+        EXPECT_EQ(d.app().handles.turn(), 0);
+    }
 }
 
 }  // namespace

@@ -153,6 +153,14 @@ TEST(PreferencesWindow, MachineListShowsTheAppPreferencesAndTheirButtonsReachThe
                              "fullScreenButton", "resetButton", "mrnet", "autoconnect", "autoscreen", "vibration",
                              "vibrationtime", "findallip"})
         EXPECT_TRUE(h.shown(name)) << name;
+    // On a desktop the phone's own preferences come last, under their heading.
+    ASSERT_TRUE(h.shown("phoneHeading"));
+    EXPECT_EQ(h.textOf("phoneHeading"), QStringLiteral("Phone"));
+    auto top = [&](const char* name) { return h.item(name)->mapToScene(QPointF(0, 0)).y(); };
+    EXPECT_GT(top("phoneHeading"), top("probeaddrsRow"));
+    for (const char* name : {"autoscreenRow", "vibrationRow", "vibrationtimeRow"})
+        EXPECT_GT(top(name), top("phoneHeading")) << name;
+    EXPECT_LT(top("mrnetRow"), top("phoneHeading")) << "the desktop's preferences lead";
     h.screenshot(QStringLiteral("machine-list-preferences.png"));
 
     h.click("fullScreenButton");

@@ -6,6 +6,8 @@
 // the way is kept as a screenshot.
 #include <gtest/gtest.h>
 
+#include "job/lenient_number.h"
+#include "layout_check.h"
 #include "sim_window.h"
 
 using namespace orvex;
@@ -131,6 +133,27 @@ TEST(Walk, ANewUserEngravesASampleOfflineAndOnlineAndLoadsGcode) {
     w.click("ldaddbtn");
     EXPECT_EQ(w.selected()->ld, 5);
     w.keep("toned");
+
+    // Free rotation: an angle typed, then the rotate handle dragged round;
+    // the drag is one step back.
+    w.type("anglenum", "30");
+    ASSERT_NE(w.selected(), nullptr);
+    EXPECT_EQ(w.selected()->angle, 30);
+    EXPECT_EQ(w.app().f.widthnum.text(), formatTenths(0.1 * w.selected()->width(), true)) << "the turned size";
+    w.keep("turned-typed");
+    w.click("editcdbtn");
+    w.drag(w.item(("rotateHandle:" + w.prefixOf(w.selected())).c_str()), QPoint(60, 20));
+    ASSERT_NE(w.selected(), nullptr);
+    const double dragged = w.selected()->rotate + w.selected()->angle;
+    EXPECT_GT(dragged, 40) << "turned clockwise by the drag";
+    EXPECT_LT(dragged, 180);
+    w.keep("turned-by-handle");
+    w.click("undobtn");
+    ASSERT_NE(w.app().f.nowtp, nullptr);
+    EXPECT_EQ(w.app().f.nowtp->angle, 30) << "the whole drag was one step";
+    w.click("editcdbtn");
+    w.type("anglenum", "0");
+    EXPECT_EQ(w.selected()->angle, 0);
     w.click("editcdbtn");
 
     // Offline to the end: the notice stays until it is closed.
@@ -162,7 +185,23 @@ TEST(Walk, ANewUserEngravesASampleOfflineAndOnlineAndLoadsGcode) {
     w.keep("paused");
     w.click("pausebtn");
     ASSERT_TRUE(w.runUntil([&] { return w.zt() == zt::ztzxdking; }, 4000)) << "resumed";
+    // Stop asks first: Esc keeps the job going, Enter stops it.
     w.click("stopbtn");
+    w.render();
+    EXPECT_TRUE(w.shown("messageBox"));
+    EXPECT_EQ(w.textOf("messageText"), QStringLiteral("Stop the job?"));
+    w.keep("stop-question");
+    QTest::keyClick(&w.window(), Qt::Key_Escape);
+    w.driver->runFrame();
+    w.render();
+    EXPECT_FALSE(w.shown("messageBox"));
+    w.run(400);
+    EXPECT_EQ(w.zt(), zt::ztzxdking) << "still engraving";
+    w.click("stopbtn");
+    w.render();
+    ASSERT_TRUE(w.shown("messageBox"));
+    QTest::keyClick(&w.window(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(w.runUntil([&] { return w.noticeShows("The job was stopped"); }, 4000));
     w.keep("stopped");
     w.click("jobnoticeok");
@@ -182,6 +221,36 @@ TEST(Walk, ANewUserEngravesASampleOfflineAndOnlineAndLoadsGcode) {
     ASSERT_EQ(w.app().f.listtp.size(), 2u);
     EXPECT_TRUE(w.app().f.listtp.back()->isgc);
     w.keep("gcode");
+
+    // The machine's commands that cannot be undone ask first; Esc cancels.
+    w.click("mycdbtn");
+    for (const char* button : {"shutdownbtn", "restartbtn", "batnobtn"}) {
+        if (!w.shown(button)) continue;  // the model has no such button
+        const std::uint64_t sent = w.machine->counters().requestsByCode[o::mcontrol];
+        w.click(button);
+        w.render();
+        EXPECT_TRUE(w.shown("messageBox")) << button;
+        w.keep(button);
+        QTest::keyClick(&w.window(), Qt::Key_Escape);
+        w.driver->runFrame();
+        w.render();
+        EXPECT_FALSE(w.shown("messageBox")) << button;
+        w.run(200);
+        EXPECT_EQ(w.machine->counters().requestsByCode[o::mcontrol], sent) << button << " was not sent";
+    }
+    w.click("mycdbtn");
+
+    // The connected work screen with its items at every window size, the
+    // engrave menu open too: nothing overlaps, nothing leaves the window.
+    for (const QSize size : {QSize(480, 1000), QSize(640, 480), QSize(1280, 800), QSize(1920, 1080)}) {
+        w.window().resize(size);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        const QString name = QStringLiteral("walk-%1x%2").arg(size.width()).arg(size.height());
+        orvex::testing::expectTidy(w, name + QStringLiteral("-work"));
+        w.app().f.startcd.setVisible(true);
+        orvex::testing::expectTidy(w, name + QStringLiteral("-engrave"));
+        w.app().f.startcd.setVisible(false);
+    }
 
     // Esc asks before leaving the connected machine.
     QTest::keyClick(&w.window(), Qt::Key_Escape);

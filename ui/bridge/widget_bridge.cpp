@@ -126,6 +126,20 @@ void WidgetBridge::rotateSelected(int quarters) {
     if (app_) app_->handles.rotate(quarters);
 }
 
+void WidgetBridge::turnBegin() {
+    if (app_) app_->handles.beginTurn();
+}
+
+void WidgetBridge::turnTo(double degrees) {
+    if (app_) app_->handles.turnTo(degrees);
+}
+
+void WidgetBridge::turnEnd() {
+    if (app_) app_->handles.endTurn();
+}
+
+double WidgetBridge::selectedTurn() const { return app_ ? app_->handles.turn() : 0; }
+
 double WidgetBridge::pointMm() const { return app_ ? double(app_->f.pointmm) : 0.1; }
 
 void WidgetBridge::revalidate() {

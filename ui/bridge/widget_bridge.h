@@ -24,6 +24,9 @@ class WidgetBridge : public QObject {
     // The machine's engraving range on the work area, in points.
     Q_PROPERTY(int areaWidth READ areaWidth NOTIFY areaChanged)
     Q_PROPERTY(int areaHeight READ areaHeight NOTIFY areaChanged)
+    // Counts key presses anywhere in the window: a tooltip shown before the
+    // last one closes.
+    Q_PROPERTY(int keySerial READ keySerial NOTIFY keySerialChanged)
 
 public:
     explicit WidgetBridge(QObject* parent = nullptr);
@@ -40,6 +43,11 @@ public:
     int language() const { return language_; }
     int areaWidth() const { return areaWidth_; }
     int areaHeight() const { return areaHeight_; }
+    int keySerial() const { return keySerial_; }
+    void noteKey() {
+        ++keySerial_;
+        Q_EMIT keySerialChanged();
+    }
 
     // The adapter of widget `name`. Names the context does not have (yet)
     // give an adapter that reads as absent and comes alive when the widget
@@ -57,6 +65,7 @@ Q_SIGNALS:
     void generationChanged();
     void languageChanged();
     void areaChanged();
+    void keySerialChanged();
     // QML asks for the back action (the work screen's back arrow).
     void backRequested();
 
@@ -74,6 +83,11 @@ public:
     // 4 bottom-right, 5 bottom, 6 bottom-left, 7 left; sizes in millimetres.
     Q_INVOKABLE bool resizeSelected(int handle, double widthMm, double heightMm);
     Q_INVOKABLE void rotateSelected(int quarters);
+    // A drag of the rotate handle, turning the selected item live.
+    Q_INVOKABLE void turnBegin();
+    Q_INVOKABLE void turnTo(double degrees);
+    Q_INVOKABLE void turnEnd();
+    Q_INVOKABLE double selectedTurn() const;
     // Millimetres per work-area point.
     Q_INVOKABLE double pointMm() const;
 
@@ -92,6 +106,7 @@ private:
     int language_ = 2;
     int areaWidth_ = 0;
     int areaHeight_ = 0;
+    int keySerial_ = 0;
     std::map<QString, QPointer<WidgetAdapter>> adapters_;
     WidgetAdapter* inert_;
 };

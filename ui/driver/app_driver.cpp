@@ -256,6 +256,7 @@ bool AppDriver::eventFilter(QObject* watched, QEvent* event) {
             // leaving a connected machine); the phone's back key its own.
             if (k->key() == Qt::Key_Back) backPending_ = true;
             if (k->key() == Qt::Key_Escape) escapePending_ = true;
+            bridge_.noteKey();  // any key closes a tooltip
             ++keysHeld_;
             pressedSinceFrame_ = true;
             break;

@@ -97,7 +97,16 @@ Rectangle {
         hoverEnabled: true
         onClicked: b.w.press()
     }
-    ToolTip.visible: b.toolTip !== "" && tap.containsMouse
+    // Up while the pointer rests on the shown button and no key was pressed
+    // since it came: it closes when the pointer leaves, when the page
+    // changes (the button hides) and on any key.
+    property int keysAtHover: -1
+    readonly property bool tipShown: b.toolTip !== "" && tap.containsMouse && b.visible && keysAtHover === W.keySerial
+    Connections {
+        target: tap
+        function onContainsMouseChanged() { b.keysAtHover = tap.containsMouse ? W.keySerial : -1 }
+    }
+    ToolTip.visible: tipShown
     ToolTip.text: b.toolTip
     ToolTip.delay: 600
 }

@@ -15,8 +15,15 @@ Text {
     font.pixelSize: Theme.smallSize
     // Explains a short value while the pointer rests on it.
     property string toolTip
-    HoverHandler { id: hover; enabled: t.toolTip !== "" }
-    ToolTip.visible: t.toolTip !== "" && hover.hovered
+    HoverHandler {
+        id: hover
+        enabled: t.toolTip !== ""
+        onHoveredChanged: t.keysAtHover = hovered ? W.keySerial : -1
+    }
+    // As a button's: closed on leaving, on a page change and on any key.
+    property int keysAtHover: -1
+    readonly property bool tipShown: t.toolTip !== "" && hover.hovered && t.visible && keysAtHover === W.keySerial
+    ToolTip.visible: tipShown
     ToolTip.text: t.toolTip
     ToolTip.delay: 500
 }

@@ -57,6 +57,12 @@ Sheet {
         subName: "zxzoomysubbtn"
         addName: "zxzoomyaddbtn"
     }
+    CoreField {
+        width: parent.width
+        widgetName: "anglenum"
+        label: menu.cn ? "角度" : "Angle"
+        unit: "°"
+    }
     CoreToggle {
         width: parent.width
         widgetName: "zoomblcheckbox"

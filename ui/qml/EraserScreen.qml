@@ -87,11 +87,13 @@ Rectangle {
         spacing: 12
         Rectangle {
             width: parent.width
-            height: 56
+            // Room for the slider's caption above its track.
+            height: brushSlider.implicitHeight + 16
             radius: 10
             color: Theme.surface
             CoreSlider {
-                anchors { fill: parent; margins: 6 }
+                id: brushSlider
+                anchors { fill: parent; margins: 8 }
                 widgetName: "erasersizeslider"
                 label: screen.cn ? "画笔大小" : "Brush size"
             }

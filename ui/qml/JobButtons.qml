@@ -57,26 +57,59 @@ Column {
             label: jobs.cn ? "预览SD" : "Preview SD"
         }
     }
-    Row {
+    // One entry while a job that ended early can be continued; online or
+    // offline is chosen inside it.
+    Column {
+        id: continuing
         readonly property QtObject oj: W.get("continueoj")
+        property bool choosing: false
         width: parent.width
         spacing: 6
         visible: oj.exists && oj.visible
-        CoreButton {
-            width: (parent.width - 6) / 2
-            widgetName: "continuebtn"
-            objectName: "continuebtn:" + jobs.tag
-            icon: "start"
-            label: jobs.cn ? "继续雕刻" : "Continue engraving"
-            implicitHeight: 44
+        onVisibleChanged: if (!visible) choosing = false
+        Rectangle {
+            objectName: "continueEntry:" + jobs.tag
+            width: parent.width
+            height: 44
+            radius: 10
+            color: entryTap.pressed ? "#dfe4ea" : continuing.choosing ? Theme.accentSoft : "#edf0f3"
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                Icon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "start"; tone: Theme.accent }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: (jobs.cn ? "继续雕刻" : "Continue engraving") + (continuing.choosing ? "  ▴" : "  ▾")
+                    color: Theme.ink
+                    font.pixelSize: Theme.bodySize
+                }
+            }
+            MouseArea {
+                id: entryTap
+                anchors.fill: parent
+                onClicked: continuing.choosing = !continuing.choosing
+            }
         }
-        CoreButton {
-            width: (parent.width - 6) / 2
-            widgetName: "lxcontinuebtn"
-            objectName: "lxcontinuebtn:" + jobs.tag
-            icon: "offline"
-            label: jobs.cn ? "继续雕刻" : "Continue engraving"
-            implicitHeight: 44
+        Row {
+            width: parent.width
+            spacing: 6
+            visible: continuing.choosing
+            CoreButton {
+                width: (parent.width - 6) / 2
+                widgetName: "continuebtn"
+                objectName: "continuebtn:" + jobs.tag
+                icon: "start"
+                label: jobs.cn ? "在线" : "Online"
+                implicitHeight: 44
+            }
+            CoreButton {
+                width: (parent.width - 6) / 2
+                widgetName: "lxcontinuebtn"
+                objectName: "lxcontinuebtn:" + jobs.tag
+                icon: "offline"
+                label: jobs.cn ? "离线" : "Offline"
+                implicitHeight: 44
+            }
         }
     }
 }

@@ -204,7 +204,7 @@ Rectangle {
                     width: parent.width
                     widgetName: "mrnet"
                     label: screen.cn ? "默认网络" : "Default network"
-                    labels: screen.cn ? ["上次使用", "WiFi", "蓝牙"] : ["Last used", "WiFi", "Bluetooth"]
+                    labels: screen.cn ? ["上次使用", "WiFi", "低功耗蓝牙"] : ["Last used", "WiFi", "Bluetooth LE"]
                 }
                 PrefDropdown {
                     objectName: "autoconnectRow"
@@ -214,23 +214,12 @@ Rectangle {
                     labels: screen.cn ? ["上次连接的机器", "第一个找到的", "不自动连接"]
                                       : ["Last connected", "First found", "Never"]
                 }
-                PrefDropdown {
-                    objectName: "autoscreenRow"
+                // Phone-only preferences: here on a phone, at the end under
+                // their own heading on a desktop.
+                Item {
+                    id: phoneSlot
                     width: parent.width
-                    widgetName: "autoscreen"
-                    label: screen.cn ? "屏幕方向" : "Orientation"
-                }
-                PrefToggle {
-                    objectName: "vibrationRow"
-                    width: parent.width
-                    widgetName: "vibration"
-                    label: screen.cn ? "按键振动" : "Vibration"
-                }
-                PrefInput {
-                    objectName: "vibrationtimeRow"
-                    width: parent.width
-                    widgetName: "vibrationtime"
-                    label: screen.cn ? "振动时间 (毫秒)" : "Vibration time (ms)"
+                    height: phoneGroup.parent === phoneSlot ? phoneGroup.implicitHeight : 0
                 }
                 PrefToggle {
                     objectName: "findallipRow"
@@ -245,6 +234,42 @@ Rectangle {
                     wide: true
                     label: screen.cn ? "探测地址 (逗号分隔)" : "Probe addresses (comma separated)"
                     placeholder: "192.168.1.20, 10.0.0.5:3333"
+                }
+                Item {
+                    id: desktopSlot
+                    width: parent.width
+                    height: phoneGroup.parent === desktopSlot ? phoneGroup.implicitHeight : 0
+                }
+                Column {
+                    id: phoneGroup
+                    objectName: "phonePreferences"
+                    readonly property bool onPhone: Qt.platform.os === "android" || Qt.platform.os === "ios"
+                    parent: onPhone ? phoneSlot : desktopSlot
+                    width: parent ? parent.width : 0
+                    spacing: 4
+                    SectionTitle {
+                        objectName: "phoneHeading"
+                        visible: !phoneGroup.onPhone
+                        text: screen.cn ? "手机" : "Phone"
+                    }
+                    PrefDropdown {
+                        objectName: "autoscreenRow"
+                        width: parent.width
+                        widgetName: "autoscreen"
+                        label: screen.cn ? "屏幕方向" : "Orientation"
+                    }
+                    PrefToggle {
+                        objectName: "vibrationRow"
+                        width: parent.width
+                        widgetName: "vibration"
+                        label: screen.cn ? "按键振动" : "Vibration"
+                    }
+                    PrefInput {
+                        objectName: "vibrationtimeRow"
+                        width: parent.width
+                        widgetName: "vibrationtime"
+                        label: screen.cn ? "振动时间 (毫秒)" : "Vibration time (ms)"
+                    }
                 }
                 Flow {
                     objectName: "appButtons"

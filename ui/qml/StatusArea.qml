@@ -158,6 +158,7 @@ Rectangle {
                 font.pixelSize: Theme.smallSize
                 font.bold: true
             }
+            CoreLabel { widgetName: "nowmachinetext"; color: Theme.ink; font.bold: true; toolTip: area.cn ? "连接的机器" : "The connected machine" }
             CoreLabel { widgetName: "nettext"; color: Theme.ink; font.bold: true; toolTip: area.cn ? "连接方式" : "How the machine is connected" }
             CoreLabel {
                 widgetName: "netstatetext"; color: Theme.muted

@@ -98,7 +98,7 @@ Item {
             }
         }
         // The rotate handle above the frame: a click turns a quarter, a
-        // drag around the centre by the quarters it went.
+        // drag turns the item live about its centre (Shift: 15° steps).
         Rectangle {
             id: rotor
             objectName: "rotateHandle:" + item.prefix
@@ -118,18 +118,39 @@ Item {
                 preventStealing: true
                 cursorShape: Qt.PointingHandCursor
                 property real startAngle
+                property real startTurn
                 property bool moved
+                // The pointer's angle about the item's centre, taken in the
+                // work area, which does not turn with the item.
+                property point centre
                 function angleAt(m) {
-                    const p = mapToItem(item, m.x, m.y)
-                    return Math.atan2(p.y - item.height / 2, p.x - item.width / 2) * 180 / Math.PI
+                    const p = mapToItem(item.parent, m.x, m.y)
+                    return Math.atan2(p.y - centre.y, p.x - centre.x) * 180 / Math.PI
                 }
-                onPressed: (m) => { startAngle = angleAt(m); moved = false }
-                onPositionChanged: (m) => { moved = true }
-                onReleased: (m) => {
+                onPressed: (m) => {
+                    centre = Qt.point(item.x + item.width / 2, item.y + item.height / 2)
+                    startAngle = angleAt(m)
+                    startTurn = W.selectedTurn()
+                    moved = false
+                }
+                onPositionChanged: (m) => {
+                    if (!pressed) return
                     let d = angleAt(m) - startAngle
-                    while (d < 0) d += 360
-                    const q = moved ? Math.round(d / 90) % 4 : 1
-                    if (q > 0) W.rotateSelected(q)
+                    if (!moved && Math.abs(d) < 2) return
+                    if (!moved) W.turnBegin()
+                    moved = true
+                    let a = startTurn + d
+                    if (m.modifiers & Qt.ShiftModifier) a = Math.round(a / 15) * 15
+                    W.turnTo(a)
+                }
+                onReleased: {
+                    if (moved) W.turnEnd()
+                    else W.rotateSelected(1)
+                    moved = false
+                }
+                onCanceled: {
+                    if (moved) W.turnEnd()
+                    moved = false
                 }
             }
         }

@@ -8,9 +8,11 @@ Rectangle {
     color: Theme.background
     readonly property bool cn: W.language === 1
     readonly property QtObject zoom: W.get("viewslider")
-    // A wide window: the work area on the left, its menus in a column beside it.
-    readonly property bool twoPane: width >= 900 && width > height * 1.15
-    readonly property real paneWidth: twoPane ? Math.min(width * 0.55, toolbar.y - status.height - viewRow.height - jobBar.height - 40) + 16 : width
+    // A wide or landscape window: the work area takes the free space on the
+    // left and the menus sit in a side pane beside it, never over it.
+    readonly property bool twoPane: width >= 1024 || width > height * 1.2
+    readonly property real sideWidth: twoPane ? Math.max(280, Math.min(420, width * 0.34)) : width
+    readonly property real paneWidth: twoPane ? width - sideWidth - 6 : width
 
     StatusArea {
         id: status
@@ -25,9 +27,10 @@ Rectangle {
         objectName: "workArea"
         anchors { top: status.bottom; topMargin: 8 }
         x: work.twoPane ? 8 : (parent.width - width) / 2
+        readonly property real room: toolbar.y - status.height - viewRow.height - jobBar.height - 28
         width: work.twoPane ? work.paneWidth - 16
-                            : Math.max(120, Math.min(parent.width - 16, toolbar.y - status.height - viewRow.height - jobBar.height - 40))
-        height: width
+                            : Math.max(120, Math.min(parent.width - 16, room))
+        height: work.twoPane ? Math.max(80, room) : width
     }
 
     // The size of the job and the view's zoom.
@@ -36,6 +39,7 @@ Rectangle {
         anchors { left: area.left; right: area.right; top: area.bottom; topMargin: 4 }
         height: 38
         Column {
+            id: sizeColumn
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             spacing: 1
             Row {
@@ -66,14 +70,18 @@ Rectangle {
             }
         }
         Row {
+            id: zoomRow
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             spacing: 4
-            Icon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "zoomout"; tone: Theme.muted }
+            // What the size text leaves: the slider gives way first, then the icons.
+            readonly property real room: viewRow.width - sizeColumn.width - 12
+            readonly property bool icons: room >= 60 + 2 * 22 + 48
+            Icon { visible: zoomRow.icons; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "zoomout"; tone: Theme.muted }
             Slider {
                 id: zoomSlider
                 objectName: "viewslider"
                 anchors.verticalCenter: parent.verticalCenter
-                width: 130
+                width: Math.max(40, Math.min(130, zoomRow.room - 48 - (zoomRow.icons ? 2 * 22 : 0) - 4))
                 height: 28
                 visible: work.zoom.exists
                 from: work.zoom.maximum !== 1 ? work.zoom.minimum : 0.5
@@ -99,7 +107,7 @@ Rectangle {
                     border.width: 2
                 }
             }
-            Icon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "zoomin"; tone: Theme.muted }
+            Icon { visible: zoomRow.icons; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; kind: "zoomin"; tone: Theme.muted }
             CoreButton {
                 anchors.verticalCenter: parent.verticalCenter
                 widgetName: "viewbtn"
@@ -165,7 +173,8 @@ Rectangle {
         OpenMenu { panelName: "eopenpiccd"; width: parent.width; anchors.bottom: parent.bottom }
         StartMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height }
         EasyStartMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height }
-        EditMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height * 0.72 }
+        // Beside the work area the menu may take the pane's height; over it, it leaves some in sight.
+        EditMenu { width: parent.width; anchors.bottom: parent.bottom; maxHeight: menus.height * (work.twoPane ? 1 : 0.72) }
         FrameMenu { width: parent.width; anchors.bottom: parent.bottom }
         MoreMenu { width: parent.width; anchors.bottom: parent.bottom }
     }

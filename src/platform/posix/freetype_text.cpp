@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace orvex {
 
@@ -255,6 +256,17 @@ void FreeTypeTextRenderer::draw(const TextLayout& layout, const TextStyle& style
     const std::uint8_t letterlevel = style.whiteLetters ? 255 : 0;
     const FT_Pos bold = style.bold ? FT_Pos(std::lround(size / 24 * 64)) : 0;
 
+    // Every glyph first, then the outline layers of the whole text (outer
+    // ones first), then the letters over them: a letter's outline never
+    // paints into a neighbour drawn before it, so hollow letters keep their
+    // inside white.
+    struct Placed {
+        FT_Glyph glyph;
+        FT_Vector origin;
+        int ix, iy;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(layout.glyphs.size());
     for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
         const LaidGlyph& g = layout.glyphs[i];
         if (!d_->sized(g.face, size)) continue;
@@ -277,29 +289,33 @@ void FreeTypeTextRenderer::draw(const TextLayout& layout, const TextStyle& style
         const int ix = int(std::floor(px));
         const int iy = int(std::floor(py));
         // The sub-pixel rest of the pen moves the outline before rasterising.
-        FT_Vector origin{FT_Pos(std::lround((px - float(ix)) * 64)), FT_Pos(-std::lround((py - float(iy)) * 64))};
-
+        const FT_Vector origin{FT_Pos(std::lround((px - float(ix)) * 64)), FT_Pos(-std::lround((py - float(iy)) * 64))};
         FT_Glyph glyph = nullptr;
         if (FT_Get_Glyph(face->glyph, &glyph) != 0) continue;
-        // Outer layers first, the letters last on top.
-        for (int k = layers; k >= 1 && d_->stroker; --k) {
-            FT_Glyph ring = glyph;
-            if (FT_Glyph_Copy(glyph, &ring) != 0) continue;
-            const float r = outlineRadius(k, size);
-            FT_Stroker_Set(d_->stroker, FT_Fixed(std::lround(r * 64)), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
-                           0);
+        placed.push_back({glyph, origin, ix, iy});
+    }
+    for (int k = layers; k >= 1 && d_->stroker; --k) {
+        const float r = outlineRadius(k, size);
+        FT_Stroker_Set(d_->stroker, FT_Fixed(std::lround(r * 64)), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        for (Placed& p : placed) {
+            FT_Glyph ring = nullptr;
+            if (FT_Glyph_Copy(p.glyph, &ring) != 0) continue;
+            FT_Vector origin = p.origin;
             if (FT_Glyph_StrokeBorder(&ring, d_->stroker, false, true) == 0 &&
                 FT_Glyph_To_Bitmap(&ring, FT_RENDER_MODE_NORMAL, &origin, true) == 0) {
                 auto* bg = reinterpret_cast<FT_BitmapGlyph>(ring);
-                blend(bg->bitmap, ix + bg->left, iy - bg->top, 0, target);
+                blend(bg->bitmap, p.ix + bg->left, p.iy - bg->top, 0, target);
             }
             FT_Done_Glyph(ring);
         }
-        if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, &origin, true) == 0) {
-            auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-            blend(bg->bitmap, ix + bg->left, iy - bg->top, letterlevel, target);
+    }
+    for (Placed& p : placed) {
+        FT_Vector origin = p.origin;
+        if (FT_Glyph_To_Bitmap(&p.glyph, FT_RENDER_MODE_NORMAL, &origin, true) == 0) {
+            auto* bg = reinterpret_cast<FT_BitmapGlyph>(p.glyph);
+            blend(bg->bitmap, p.ix + bg->left, p.iy - bg->top, letterlevel, target);
         }
-        FT_Done_Glyph(glyph);
+        FT_Done_Glyph(p.glyph);
     }
 }
 
