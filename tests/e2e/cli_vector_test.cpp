@@ -43,7 +43,8 @@ protected:
 #endif
     }
     void startSim() {
-        ASSERT_TRUE(sim.start({"--out", (dir / "out").string()}, dir / "sim.out")) << sim.log();
+        // These tests look at what was engraved, not how long it took.
+        ASSERT_TRUE(sim.start({"--out", (dir / "out").string(), "--plain-timing"}, dir / "sim.out")) << sim.log();
     }
     Ran runCli(const std::vector<std::string>& args) { return orvex::testing::runCli(dir, args, sim.port(), 120); }
     // A verb that reaches no machine.

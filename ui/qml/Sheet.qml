@@ -12,7 +12,8 @@ Rectangle {
     readonly property QtObject panel: W.get(panelName)
     objectName: panelName
     visible: panel.exists && panel.visible
-    height: Math.min(maxHeight, column.implicitHeight + heading.height + 24)
+    // Never taller than the room it rises in: the rest scrolls.
+    height: Math.min(maxHeight, column.implicitHeight + heading.height + 24, parent ? parent.height : maxHeight)
     radius: 16
     color: Theme.surface
     border.color: Theme.line
