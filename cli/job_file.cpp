@@ -7,6 +7,7 @@
 #include "gcode/loadgcode.h"
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/resources.h"
+#include "workspace/grey_decode.h"
 #include "workspace/item.h"
 
 namespace orvex::cli {
@@ -83,7 +84,10 @@ std::optional<JobFile> readJobFile(const std::string& path, std::string& error) 
         f.text = std::move(bytes);
         return f;
     }
-    DecodeResult d = PngJpegCodec().decode(bytes, kMaxPictureSide);
+    // Only grey levels are ever read of a picture: one byte a pixel.
+    PngJpegCodec codec;
+    DecodeResult d = decodeGrey(codec, bytes, kMaxPictureSide);
+    std::vector<std::uint8_t>().swap(bytes);
     if (!d.picture) {
         error = "'" + path + "' " + decodeProblem(d.error);
         return std::nullopt;

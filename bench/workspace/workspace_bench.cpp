@@ -293,7 +293,7 @@ struct ItemMemory {
     double sourceMiB = 0;
     double peakMiB = 0;      // above what was live before, the source included
     double heldMiB = 0;      // live afterwards: the item alone
-    double picturesMiB = 0;  // its three pictures
+    double picturesMiB = 0;  // its pictures, each once
     double rssGrowthMiB = 0;
 };
 
@@ -311,9 +311,9 @@ ItemMemory measureItem() {
     m.heldMiB = double(gLive - liveBefore) / MiB;
     m.rssGrowthMiB = double(maxRssKiB() - rssBefore) / 1024.0;
     if (r.item) {
-        m.picturesMiB = double(r.item->yuantexture->byteSize() + r.item->yuantexture24->byteSize() +
-                               r.item->xstexture->byteSize()) /
-                        MiB;
+        const tp& t = *r.item;
+        const bool shared = t.xstexture == t.yuantexture;
+        m.picturesMiB = double(t.yuantexture->byteSize() + (shared ? 0 : t.xstexture->byteSize())) / MiB;
     }
     return m;
 }
@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
     std::printf("  peak heap while making it, the source included: %.1f MiB (%.2fx the source)\n", mem.peakMiB,
                 mem.peakMiB / mem.sourceMiB);
     std::printf("  resident high-water growth: %.1f MiB\n", mem.rssGrowthMiB);
-    std::printf("  held by the item: %.1f MiB; its three pictures: %.1f MiB; anything else: %.3f MiB\n", mem.heldMiB,
+    std::printf("  held by the item: %.1f MiB; its pictures: %.1f MiB; anything else: %.3f MiB\n", mem.heldMiB,
                 mem.picturesMiB, mem.heldMiB - mem.picturesMiB);
 
     const auto& t = reporter.nsPerPixel;
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
         ratio("dither_" + name + "_vs_memcpy_8192", "BM_Dither/n:8192/mode:" + std::to_string(mode), 8192);
     }
     std::printf("RATIO item_peak_vs_source_8192 %.3f\n", mem.peakMiB / mem.sourceMiB);
-    std::printf("RATIO item_held_vs_three_pictures_8192 %.3f\n",
+    std::printf("RATIO item_held_vs_pictures_8192 %.3f\n",
                 mem.picturesMiB > 0 ? mem.heldMiB / mem.picturesMiB : 0.0);
     return 0;
 }

@@ -12,21 +12,27 @@ namespace orvex {
 
 ProcessResult imgchuli(const tp& item, bool toneBackground) {
     ProcessResult out;
-    if (item.isgc || !item.yuantexture || !item.yuantexture24) return out;
+    if (item.isgc || !item.yuantexture || item.yuantexture->layout() != PixelLayout::RGBA32) return out;
+    const Picture& source = *item.yuantexture;
 
     const bool zoomed = item.zoomx != 1 || item.zoomy != 1;
     const bool turned = item.rotate == 90 || item.rotate == 180 || item.rotate == 270 || item.flipx || item.flipy;
-    PicturePtr r;
-    if (turned) {
-        // Resampling reads the 3-byte copy, whose blanks are white.
-        r = zoomed ? rotate24to24(*item.yuantexture24, item.flipx, item.flipy, item.rotate)
-                   : rotate32to32(*item.yuantexture, item.flipx, item.flipy, item.rotate);
-    } else if (zoomed) {
-        r = copynewtexture32to24(*item.yuantexture);
-    } else {
-        r = copynewtexture32to32(*item.yuantexture);
+    const bool toned = item.white != 0 || item.ld != 0 || item.dbd != 0 || item.invert;
+    if (!zoomed && !turned && !toned && item.dither == DitherMode::grey) {
+        // Nothing to change: the source is shown as it is, and shared.
+        out.xstexture = item.yuantexture;
+        out.nowpoints = item.yuanpoints;
+        out.nowpoints255 = item.yuanpoints255;
+        return out;
     }
-    if (!r) return out;
+    // Resampling reads the source as its 3-byte copy, blanks white; each
+    // pass lets go of its input once its output exists.
+    PicturePtr r;
+    if (turned)
+        r = rotate32to32(source, item.flipx, item.flipy, item.rotate);
+    else if (!zoomed)
+        r = copynewtexture32to32(source);
+    if (!r && !zoomed) return out;
 
     // Counts of the last pass; none yet.
     std::int32_t points = 0;
@@ -37,21 +43,23 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         double fy = item.zoomy;
         // The factors belong to the source's own axes.
         if (item.zoomx != item.zoomy && (item.rotate == 90 || item.rotate == 270)) std::swap(fx, fy);
-        const double nw = fx * r->width();
-        const double nh = fy * r->height();
+        const Picture& in = r ? *r : source;
+        const double nw = fx * in.width();
+        const double nh = fy * in.height();
         if (!(nw < kMaxZoomedSide + 1.0) || !(nh < kMaxZoomedSide + 1.0) ||
             !(double(int(nw)) * double(int(nh)) <= kMaxZoomedArea)) {
             out.notice = Text{"图片放大后尺寸过大", "The enlarged picture would be too large"};
             out.refused = true;
             return out;
         }
-        ZoomResult z = zoom24_32(*r, int(nw), int(nh));
+        ZoomResult z = zoom32_32(in, int(nw), int(nh));
         points = z.nowpoints;
         levels = z.nowpoints255;
-        r = z.picture ? std::move(z.picture) : copynewtexture24to32(*r);
+        // The size unchanged: the source as its 3-byte copy reads back.
+        r = z.picture ? std::move(z.picture) : copynewtexture24to32(*copynewtexture32to24(in));
     }
 
-    if (item.white != 0 || item.ld != 0 || item.dbd != 0 || item.invert) {
+    if (toned) {
         const ToneSettings tone{item.white, item.ld, item.dbd, item.invert, toneBackground};
         ToneResult t = caijianq(r, tone, true, true);
         points = t.nowpoints;

@@ -4,6 +4,7 @@
 
 #include "pictures.h"
 #include "workspace/item.h"
+#include "workspace/layout_copy.h"
 #include "workspace/rotate.h"
 #include "workspace/tone.h"
 #include "workspace/zoom.h"
@@ -85,7 +86,7 @@ TEST(Imgchuli, CountsWhatTheResamplingKeeps) {
     item.zoomx = item.zoomy = 2;
     ProcessResult r = imgchuli(item, false);
     ASSERT_TRUE(r.xstexture);
-    const ZoomResult z = zoom24_32(*item.yuantexture24, 12, 10);
+    const ZoomResult z = zoom24_32(*copynewtexture32to24(*item.yuantexture), 12, 10);
     EXPECT_EQ(testing::bytesOf(*r.xstexture), testing::bytesOf(*z.picture));
     EXPECT_EQ(r.nowpoints, z.nowpoints);
     EXPECT_EQ(r.nowpoints255, z.nowpoints255 / 255);
