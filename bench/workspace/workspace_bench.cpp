@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "heap_meter.h"
+#include "picture_road.h"
 #include "platform/picture.h"
 #include "workspace/convert.h"
 #include "workspace/dither.h"
@@ -52,6 +54,12 @@ void uncounted(void* p) {
     std::free(p);
 }
 }  // namespace
+
+namespace orvex::benchheap {
+std::size_t live() { return gLive; }
+std::size_t peak() { return gPeak; }
+void resetPeak() { gPeak = gLive; }
+}  // namespace orvex::benchheap
 
 void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
 void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
@@ -322,6 +330,9 @@ ItemMemory measureItem() {
 
 int main(int argc, char** argv) {
     const ItemMemory mem = measureItem();
+    std::vector<orvex::benchroad::RoadFigure> roads;
+    for (int side : {2048, 4096, 8192})
+        for (bool jpeg : {false, true}) roads.push_back(orvex::benchroad::measure(side, jpeg));
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -375,5 +386,21 @@ int main(int argc, char** argv) {
     std::printf("RATIO item_peak_vs_source_8192 %.3f\n", mem.peakMiB / mem.sourceMiB);
     std::printf("RATIO item_held_vs_pictures_8192 %.3f\n",
                 mem.picturesMiB > 0 ? mem.heldMiB / mem.picturesMiB : 0.0);
+
+    // The road's heap peak per pixel of the picture, the file's bytes
+    // included; the headline figure of a size is its worse format.
+    constexpr double MiB = 1024.0 * 1024.0;
+    std::printf("\nFrom file to offline job image (heap above idle):\n");
+    std::map<int, double> worst;
+    for (const auto& r : roads) {
+        std::printf("  %-4s %5d^2: file %.1f MiB, peak %.1f MiB = %.2f bytes/pixel, %zu entries, image %s\n",
+                    r.format.c_str(), r.side, double(r.fileBytes) / MiB, double(r.peakBytes) / MiB,
+                    r.bytesPerPixel(), r.entries, r.imageBuilt ? "built" : "not built");
+        worst[r.side] = std::max(worst[r.side], r.bytesPerPixel());
+    }
+    for (const auto& r : roads)
+        std::printf("RATIO picture_road_peak_bytes_per_pixel_%s_%d %.3f\n", r.format.c_str(), r.side,
+                    r.bytesPerPixel());
+    for (const auto& [side, v] : worst) std::printf("RATIO picture_road_peak_bytes_per_pixel_%d %.3f\n", side, v);
     return 0;
 }
