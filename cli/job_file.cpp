@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "gcode/loadgcode.h"
 #include "platform/posix/png_jpeg_codec.h"
@@ -86,15 +87,24 @@ std::optional<JobFile> readJobFile(const std::string& path, std::string& error) 
     }
     // Only grey levels are ever read of a picture: one byte a pixel.
     PngJpegCodec codec;
-    DecodeResult d = decodeGrey(codec, bytes, kMaxPictureSide);
-    std::vector<std::uint8_t>().swap(bytes);
-    if (!d.picture) {
-        error = "'" + path + "' " + decodeProblem(d.error);
+    DecodeResult d;
+    try {
+        d = decodeGrey(codec, bytes, kMaxPictureSide);
+        std::vector<std::uint8_t>().swap(bytes);
+        // A picture with nothing to engrave is refused as the work area would.
+        if (d.picture) {
+            if (ItemResult trial = makeItem(d.picture, false); !trial.item) {
+                error = "'" + path + "': " +
+                        (trial.notice ? trial.notice->en : std::string("the picture has nothing to engrave"));
+                return std::nullopt;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        error = "'" + path + "': not enough memory for the picture";
         return std::nullopt;
     }
-    // A picture with nothing to engrave is refused as the work area would.
-    if (ItemResult trial = makeItem(d.picture, false); !trial.item) {
-        error = "'" + path + "': " + (trial.notice ? trial.notice->en : std::string("the picture has nothing to engrave"));
+    if (!d.picture) {
+        error = "'" + path + "' " + decodeProblem(d.error);
         return std::nullopt;
     }
     f.decoded = std::move(d.picture);
