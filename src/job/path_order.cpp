@@ -91,6 +91,9 @@ public:
     }
 
     bool occupied(int leaf) const { return (live_[std::size_t(leaf >> 6)] >> (leaf & 63)) & 1; }
+    // The leaves of tile t holding an untaken point, bit (y & 7) * 8 + (x & 7).
+    std::uint64_t tile(int t) const { return live_[std::size_t(t)]; }
+    int pointat(int leaf) const { return int(cell_[std::size_t(leaf)] >> 8); }
 
     // Any untaken point in the 4 x 4 leaves from (lx, ly), both multiples of 4.
     bool blockoccupied(int lx, int ly) const {
@@ -198,7 +201,32 @@ public:
         count_.resize(levelw_.size());
         for (std::size_t k = 2; k < levelw_.size(); ++k)
             count_[k].assign(std::size_t(levelw_[k]) * std::size_t(levelh_[k]), 0);
-        for (int i = 0; i < n; ++i) count(in.xData[std::size_t(i)], in.yData[std::size_t(i)], 1);
+        if (count_.size() > 2) {
+            // The lowest counted level from the leaves, each level above
+            // from the one below: a pass over the points, not one per level.
+            std::vector<std::int32_t>& c2 = count_[2];
+            const int w2 = levelw_[2];
+            if constexpr (Store::exact) {
+                // A level-2 node is 2 x 2 tiles.
+                const int tw = g.tilesw, th = (g.h + 7) >> 3;
+                for (int ty = 0; ty < th; ++ty)
+                    for (int tx = 0; tx < tw; ++tx)
+                        c2[std::size_t((ty >> 1) * w2 + (tx >> 1))] += std::popcount(store.tile(ty * tw + tx));
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const int lx = g.lx(in.xData[std::size_t(i)]) >> (2 * fanshift);
+                    const int ly = g.ly(in.yData[std::size_t(i)]) >> (2 * fanshift);
+                    ++c2[std::size_t(ly * w2 + lx)];
+                }
+            }
+            for (std::size_t k = 3; k < count_.size(); ++k) {
+                const int wk = levelw_[k], wb = levelw_[k - 1], hb = levelh_[k - 1];
+                for (int y = 0; y < hb; ++y)
+                    for (int x = 0; x < wb; ++x)
+                        count_[k][std::size_t((y >> fanshift) * wk + (x >> fanshift))] +=
+                            count_[k - 1][std::size_t(y * wb + x)];
+            }
+        }
         heap_.reserve(256);
     }
 
@@ -231,6 +259,8 @@ public:
 private:
     // Rings of leaves searched around the current point before the pyramid.
     static constexpr int rings = 4;
+    // Then rings of tiles, where leaves are single positions.
+    static constexpr int tilerange = 3;
     // A pyramid node covers 4 x 4 nodes of the level below.
     static constexpr int fanshift = 2;
 
@@ -320,10 +350,70 @@ private:
         });
     }
 
+    // Distinct points in row order (rows downward, each rightward): of the
+    // four neighbours the one above has the lowest index, then the left,
+    // the right and the one below; the right one directly follows the
+    // current point, the left one directly precedes it. So the lowest index
+    // is the first of them untaken, and the nearest index is the right one
+    // whenever it is untaken. Other cases take the general rule.
+    bool nextdoor(std::int64_t qx, std::int64_t qy, Tie tie) {
+        auto found = [&](std::int64_t px, std::int64_t py) {
+            if (!g_.inside(px, py)) return false;
+            const int lx = g_.lx(px), ly = g_.ly(py);
+            bool hit = false;
+            store_.forleaf(g_.index(lx, ly), lx, ly, [&](int w, std::int64_t, std::int64_t) {
+                best_ = w;
+                bestd_ = 1;
+                bestx_ = px;
+                besty_ = py;
+                hit = true;
+            });
+            return hit;
+        };
+        if (tie == Tie::nearindex) return found(qx + 1, qy);
+        return found(qx, qy - 1) || found(qx - 1, qy) || found(qx + 1, qy) || found(qx, qy + 1);
+    }
+
+    // Rings of whole 8 x 8 tiles around the query's tile, empty ground
+    // crossed a word at a time; true when the nearest point is certain.
+    bool tilerings(std::int64_t qx, std::int64_t qy, Tie tie, std::int64_t c) {
+        const int qlx = g_.lx(qx), qly = g_.ly(qy);
+        const int qtx = qlx >> 3, qty = qly >> 3;
+        const int tw = g_.tilesw, th = (g_.h + 7) >> 3;
+        auto scantile = [&](int tx, int ty) {
+            std::uint64_t bits = store_.tile(ty * tw + tx);
+            const int base = (ty * tw + tx) << 6;
+            while (bits) {
+                const int b = std::countr_zero(bits);
+                bits &= bits - 1;
+                const std::int64_t px = g_.minx + (tx << 3) + (b & 7), py = g_.miny + (ty << 3) + (b >> 3);
+                const std::int64_t dx = px - qx, dy = py - qy;
+                consider(store_.pointat(base | b), dx * dx + dy * dy, px, py, tie, c);
+            }
+        };
+        for (int t = 0; t <= tilerange; ++t) {
+            const int y0 = qty - t, y1 = qty + t, x0 = qtx - t, x1 = qtx + t;
+            for (int ty = std::max(y0, 0); ty <= std::min(y1, th - 1); ++ty) {
+                const int step = (ty == y0 || ty == y1) ? 1 : std::max(x1 - x0, 1);
+                for (int tx = x0; tx <= x1; tx += step)
+                    if (tx >= 0 && tx < tw) scantile(tx, ty);
+            }
+            // The nearest a point beyond these tiles can be, in whole leaves.
+            const std::int64_t bound = std::min({std::int64_t(qlx - (x0 << 3)), std::int64_t((x1 << 3) + 7 - qlx),
+                                                 std::int64_t(qly - (y0 << 3)), std::int64_t((y1 << 3) + 7 - qly)}) +
+                                       1;
+            if (best_ >= 0 && bestd_ < bound * bound) return true;
+        }
+        return false;
+    }
+
     // Nearest untaken point to (qx, qy) into best_; c is the current index
     // for the near-index tie.
     void search(std::int64_t qx, std::int64_t qy, Tie tie, std::int64_t c) {
         best_ = -1;
+        if constexpr (Store::exact) {
+            if (nextdoor(qx, qy, tie)) return;
+        }
         // Distance 1 ends the walk's scan at once, so any point at distance 1
         // beats everything else, even a duplicate at distance 0.
         static constexpr int nx[4] = {1, -1, 0, 0};
@@ -350,6 +440,9 @@ private:
             const std::int64_t bound = std::int64_t(r) * side + 1;  // nearest possible beyond ring r
             if (best_ >= 0 && bestd_ < bound * bound) return;
         }
+        if constexpr (Store::exact) {
+            if (tilerings(qx, qy, tie, c)) return;
+        }
 
         // Best-first descent; nodes as near as the best so far may still hold
         // a point that wins the tie.
@@ -374,6 +467,28 @@ private:
             }
             const int cl = nd.level - 1, cw = levelw_[std::size_t(cl)], ch = levelh_[std::size_t(cl)];
             const int fan = 1 << fanshift;
+            if (cl == 0) {
+                // Leaves are scanned at once rather than queued: a point's own
+                // distance is as good a bound as its leaf's.
+                for (int dy = 0; dy < fan; ++dy) {
+                    const int cy = (nd.cy << fanshift) + dy;
+                    if (cy >= ch) break;
+                    if (std::abs(cy - qly) > rings) {
+                        for (int dx = 0; dx < fan; ++dx) {
+                            const int cx = (nd.cx << fanshift) + dx;
+                            if (cx >= cw) break;
+                            scanleaf(cx, cy, qx, qy, tie, c);
+                        }
+                        continue;
+                    }
+                    for (int dx = 0; dx < fan; ++dx) {
+                        const int cx = (nd.cx << fanshift) + dx;
+                        if (cx >= cw) break;
+                        if (std::abs(cx - qlx) > rings) scanleaf(cx, cy, qx, qy, tie, c);
+                    }
+                }
+                continue;
+            }
             for (int dy = 0; dy < fan; ++dy) {
                 const int cy = (nd.cy << fanshift) + dy;
                 if (cy >= ch) break;
