@@ -50,6 +50,7 @@ struct Grid {
         // coarser ones for scattered points so that the rings reach further.
         const std::int64_t budget = std::max<std::int64_t>(4 * std::int64_t(n), 4096);
         while (side(bw, shift) * side(bh, shift) > budget) ++shift;
+        if (bw * bh <= 32 * std::int64_t(n)) shift = 0;
         w = int(side(bw, shift));
         h = int(side(bh, shift));
         tilesw = (w + 7) / 8;
@@ -65,10 +66,10 @@ struct Grid {
 };
 
 // Leaf contents when every leaf is one position holding at most one point
-// (distinct points on the canvas grid, the usual case): the point's index and
-// type are packed into the leaf, and a bitmap per 8 x 8 tile marks the leaves
-// still holding an untaken point, so that empty ground is crossed by testing
-// bits.
+// and the points come in row order (distinct points of the canvas, the usual
+// case): the point's index and type are packed into the leaf, and a bitmap
+// per 8 x 8 tile marks the leaves still holding an untaken point, so that
+// empty ground is crossed by testing bits.
 class CellStore {
 public:
     static constexpr bool exact = true;
@@ -79,12 +80,18 @@ public:
         // Read only where live, so left unfilled.
         cell_.reset(new std::uint32_t[g.leaves()]);
         live_.assign(g.leaves() / 64, 0);
+        std::int64_t last = -1;
         for (int i = 0; i < n; ++i) {
-            const int leaf = g.leafof(in.xData[std::size_t(i)], in.yData[std::size_t(i)]);
-            if (occupied(leaf)) {
+            const int lx = g.lx(in.xData[std::size_t(i)]), ly = g.ly(in.yData[std::size_t(i)]);
+            // Out of row order or a repeated position: the neighbours'
+            // order of index (see nextdoor) would not hold.
+            const std::int64_t at = std::int64_t(ly) * g.w + lx;
+            if (at <= last) {
                 fits = false;
                 return;
             }
+            last = at;
+            const int leaf = g.index(lx, ly);
             live_[std::size_t(leaf >> 6)] |= std::uint64_t(1) << (leaf & 63);
             cell_[std::size_t(leaf)] = (std::uint32_t(i) << 8) | in.sData[std::size_t(i)];
         }
@@ -119,67 +126,63 @@ private:
     std::vector<std::uint64_t> live_;  // per tile: leaves holding an untaken point
 };
 
-// Leaf contents in general (coarse leaves, repeated positions): the points'
-// indices grouped by leaf in slots, a leaf's untaken ones first.
+// Leaf contents in general (coarse leaves, repeated positions): the points
+// grouped by leaf in slots that carry their positions, a leaf's untaken ones
+// first, so that a leaf's scan reads one run of memory.
 class SlotStore {
 public:
     static constexpr bool exact = false;
 
-    SlotStore(const ScratchPoints& in, int n, const Grid& g) : g_(g) {
-        pts_.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            pts_[std::size_t(i)] = {in.xData[std::size_t(i)], in.yData[std::size_t(i)], in.sData[std::size_t(i)]};
-        live_.resize(g.leaves());
-        leafstart_.resize(g.leaves() + 1);
+    SlotStore(const ScratchPoints& in, int n, const Grid& g) : types_(in.sData.data()) {
+        leaf_.assign(g.leaves() + 1, Leaf{});
         slots_.resize(std::size_t(n));
         slotof_.resize(std::size_t(n));
-        fill();
+        for (int i = 0; i < n; ++i) ++leaf_[std::size_t(g.leafof(in.xData[std::size_t(i)], in.yData[std::size_t(i)]))].live;
+        std::int32_t start = 0;
+        for (Leaf& l : leaf_) {
+            l.start = start;
+            start += l.live;
+            l.live = 0;
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t x = in.xData[std::size_t(i)], y = in.yData[std::size_t(i)];
+            Leaf& l = leaf_[std::size_t(g.leafof(x, y))];
+            const std::int32_t slot = l.start + l.live++;
+            slots_[std::size_t(slot)] = {x, y, i};
+            slotof_[std::size_t(i)] = slot;
+        }
     }
 
-    bool occupied(int leaf) const { return live_[std::size_t(leaf)] > 0; }
+    bool occupied(int leaf) const { return leaf_[std::size_t(leaf)].live > 0; }
 
     template <class F>
     void forleaf(int leaf, int, int, F&& f) const {
-        const int first = leafstart_[std::size_t(leaf)], end = first + live_[std::size_t(leaf)];
-        for (int sl = first; sl < end; ++sl) {
-            const int w = slots_[std::size_t(sl)];
-            f(w, pts_[std::size_t(w)].x, pts_[std::size_t(w)].y);
-        }
+        const Leaf& l = leaf_[std::size_t(leaf)];
+        for (const Slot* p = slots_.data() + l.start, *e = p + l.live; p != e; ++p) f(p->w, p->x, p->y);
     }
 
     std::uint8_t remove(int w, int leaf) {
-        std::int32_t& live = live_[std::size_t(leaf)];
-        const int lastslot = leafstart_[std::size_t(leaf)] + live - 1;
-        const int slot = slotof_[std::size_t(w)];
-        const int other = slots_[std::size_t(lastslot)];
-        slots_[std::size_t(slot)] = other;
-        slotof_[std::size_t(other)] = slot;
-        slots_[std::size_t(lastslot)] = w;
-        slotof_[std::size_t(w)] = lastslot;
-        --live;
-        return pts_[std::size_t(w)].s;
+        Leaf& l = leaf_[std::size_t(leaf)];
+        const std::int32_t last = l.start + l.live - 1;
+        const std::int32_t slot = slotof_[std::size_t(w)];
+        std::swap(slots_[std::size_t(slot)], slots_[std::size_t(last)]);
+        slotof_[std::size_t(slots_[std::size_t(slot)].w)] = slot;
+        slotof_[std::size_t(w)] = last;
+        --l.live;
+        return types_[w];
     }
 
 private:
-    void fill() {
-        std::fill(live_.begin(), live_.end(), 0);
-        for (const Point& p : pts_) ++live_[std::size_t(g_.leafof(p.x, p.y))];
-        leafstart_[0] = 0;
-        for (std::size_t l = 0; l < live_.size(); ++l) leafstart_[l + 1] = leafstart_[l] + live_[l];
-        std::fill(live_.begin(), live_.end(), 0);
-        for (std::size_t i = 0; i < pts_.size(); ++i) {
-            const int leaf = g_.leafof(pts_[i].x, pts_[i].y);
-            const int slot = leafstart_[std::size_t(leaf)] + live_[std::size_t(leaf)]++;
-            slots_[std::size_t(slot)] = std::int32_t(i);
-            slotof_[i] = slot;
-        }
-    }
+    struct Leaf {
+        std::int32_t start = 0, live = 0;
+    };
+    struct Slot {
+        std::int32_t x, y, w;
+    };
 
-    const Grid& g_;
-    std::vector<Point> pts_;
-    std::vector<std::int32_t> live_;
-    std::vector<std::int32_t> leafstart_;
-    std::vector<std::int32_t> slots_;
+    const std::uint8_t* types_;
+    std::vector<Leaf> leaf_;
+    std::vector<Slot> slots_;
     std::vector<std::int32_t> slotof_;
 };
 
@@ -191,7 +194,8 @@ private:
 template <class Store>
 class Walker {
 public:
-    Walker(const ScratchPoints& in, int n, const Grid& g, Store& store) : in_(in), n_(n), g_(g), store_(store) {
+    Walker(const ScratchPoints& in, int n, const Grid& g, Store& store)
+        : in_(in), n_(n), g_(g), store_(store), sparse_(8 * std::size_t(n) < g.leaves()) {
         levelw_.push_back(g.w);
         levelh_.push_back(g.h);
         while (levelw_.back() > 1 || levelh_.back() > 1) {
@@ -274,6 +278,7 @@ private:
     int n_;
     const Grid& g_;
     Store& store_;
+    bool sparse_;  // fewer than one point to eight leaves
     std::vector<int> levelw_, levelh_;
     // Untaken points per node from level 2 up; a level-1 node asks its 16
     // leaves instead, which costs less than keeping its count on every take.
@@ -382,6 +387,14 @@ private:
         const int tw = g_.tilesw, th = (g_.h + 7) >> 3;
         auto scantile = [&](int tx, int ty) {
             std::uint64_t bits = store_.tile(ty * tw + tx);
+            if (!bits) return;
+            if (best_ >= 0) {
+                // A tile wholly farther than the best so far holds no winner.
+                const std::int64_t ax = g_.minx + (tx << 3), ay = g_.miny + (ty << 3);
+                const std::int64_t dx = qx < ax ? ax - qx : (qx > ax + 7 ? qx - ax - 7 : 0);
+                const std::int64_t dy = qy < ay ? ay - qy : (qy > ay + 7 ? qy - ay - 7 : 0);
+                if (dx * dx + dy * dy > bestd_) return;
+            }
             const int base = (ty * tw + tx) << 6;
             while (bits) {
                 const int b = std::countr_zero(bits);
@@ -418,7 +431,9 @@ private:
         // beats everything else, even a duplicate at distance 0.
         static constexpr int nx[4] = {1, -1, 0, 0};
         static constexpr int ny[4] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
+        // The lowest index of the four is known once none of them is free.
+        const bool known = Store::exact && tie == Tie::lowindex;
+        for (int k = 0; k < 4 && !known; ++k) {
             const std::int64_t px = qx + nx[k], py = qy + ny[k];
             if (!g_.inside(px, py)) continue;
             const int lx = g_.lx(px), ly = g_.ly(py);
@@ -428,6 +443,10 @@ private:
         }
         if (best_ >= 0) return;
 
+        // Few points to a leaf: whole tiles at once find them sooner.
+        if constexpr (Store::exact) {
+            if (sparse_ && tilerings(qx, qy, tie, c)) return;
+        }
         const int qlx = g_.lx(qx), qly = g_.ly(qy);
         const std::int64_t side = std::int64_t(1) << g_.shift;
         for (int r = 0; r <= rings; ++r) {
@@ -441,7 +460,7 @@ private:
             if (best_ >= 0 && bestd_ < bound * bound) return;
         }
         if constexpr (Store::exact) {
-            if (tilerings(qx, qy, tie, c)) return;
+            if (!sparse_ && tilerings(qx, qy, tie, c)) return;
         }
 
         // Best-first descent; nodes as near as the best so far may still hold
