@@ -36,9 +36,10 @@ std::vector<std::uint8_t> drawingFile(int n, bool jpeg, PngJpegCodec& codec) {
 
 }  // namespace
 
-RoadFigure measure(int side, bool jpeg) {
+RoadFigure measure(int side, bool jpeg, bool turned) {
     RoadFigure fig;
     fig.format = jpeg ? "jpeg" : "png";
+    fig.turned = turned;
     fig.side = side;
 
     PngJpegCodec codec;
@@ -75,6 +76,11 @@ RoadFigure measure(int side, bool jpeg) {
     f.openpicisfoldercheckbox.setValue(true);
     app->widgets.get<Button>("openpicbtn").press();
     media.answer("/pick/file");
+    if (turned) {
+        f.rotatebtn();
+        // A turn that did not happen would measure the plain road again.
+        if (!f.nowtp || f.nowtp->rotate != 90) fig.turned = false;
+    }
     if (f.clist()) {
         fig.entries = f.list.size();
         fig.imageBuilt = f.clxbuf();

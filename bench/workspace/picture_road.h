@@ -9,6 +9,7 @@ namespace orvex::benchroad {
 
 struct RoadFigure {
     std::string format;  // "png" or "jpeg"
+    bool turned = false; // given a quarter turn before the job
     int side = 0;
     std::size_t fileBytes = 0;
     std::size_t peakBytes = 0;  // heap above what was in use before the road
@@ -17,7 +18,8 @@ struct RoadFigure {
     double bytesPerPixel() const { return double(peakBytes) / (double(side) * side); }
 };
 
-// A line drawing of side x side pixels as PNG or JPEG, through the road.
-RoadFigure measure(int side, bool jpeg);
+// A line drawing of side x side pixels as PNG or JPEG, through the road;
+// turned: the item is given a quarter turn on the way.
+RoadFigure measure(int side, bool jpeg, bool turned = false);
 
 }  // namespace orvex::benchroad

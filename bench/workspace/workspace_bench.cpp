@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
     std::vector<orvex::benchroad::RoadFigure> roads;
     for (int side : {2048, 4096, 8192})
         for (bool jpeg : {false, true}) roads.push_back(orvex::benchroad::measure(side, jpeg));
+    roads.push_back(orvex::benchroad::measure(8192, false, true));
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -393,14 +394,14 @@ int main(int argc, char** argv) {
     std::printf("\nFrom file to offline job image (heap above idle):\n");
     std::map<int, double> worst;
     for (const auto& r : roads) {
-        std::printf("  %-4s %5d^2: file %.1f MiB, peak %.1f MiB = %.2f bytes/pixel, %zu entries, image %s\n",
-                    r.format.c_str(), r.side, double(r.fileBytes) / MiB, double(r.peakBytes) / MiB,
+        std::printf("  %-4s%s %5d^2: file %.1f MiB, peak %.1f MiB = %.2f bytes/pixel, %zu entries, image %s\n",
+                    r.format.c_str(), r.turned ? " turned" : "", r.side, double(r.fileBytes) / MiB, double(r.peakBytes) / MiB,
                     r.bytesPerPixel(), r.entries, r.imageBuilt ? "built" : "not built");
         worst[r.side] = std::max(worst[r.side], r.bytesPerPixel());
     }
     for (const auto& r : roads)
-        std::printf("RATIO picture_road_peak_bytes_per_pixel_%s_%d %.3f\n", r.format.c_str(), r.side,
-                    r.bytesPerPixel());
+        std::printf("RATIO picture_road_peak_bytes_per_pixel_%s%s_%d %.3f\n", r.format.c_str(),
+                    r.turned ? "_turned" : "", r.side, r.bytesPerPixel());
     for (const auto& [side, v] : worst) std::printf("RATIO picture_road_peak_bytes_per_pixel_%d %.3f\n", side, v);
     return 0;
 }

@@ -25,13 +25,14 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         out.nowpoints255 = item.yuanpoints255;
         return out;
     }
-    // Resampling reads the source as its 3-byte copy, blanks white; each
-    // pass lets go of its input once its output exists.
+    // Resampling reads the source as its 3-byte copy, blanks white, and
+    // turns the rows it reads as it reads them: no whole copy of a large
+    // source is made before it is scaled. Each pass lets go of its input
+    // once its output exists.
+    const TurnedRows view(source, item.flipx, item.flipy, turned ? item.rotate : 0);
+    if (!view.valid()) return out;
     PicturePtr r;
-    if (turned)
-        r = rotate32to32(source, item.flipx, item.flipy, item.rotate);
-    else if (!zoomed)
-        r = copynewtexture32to32(source);
+    if (!zoomed) r = turned ? rotate32to32(source, item.flipx, item.flipy, item.rotate) : copynewtexture32to32(source);
     if (!r && !zoomed) return out;
 
     // Counts of the last pass; none yet.
@@ -43,20 +44,24 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         double fy = item.zoomy;
         // The factors belong to the source's own axes.
         if (item.zoomx != item.zoomy && (item.rotate == 90 || item.rotate == 270)) std::swap(fx, fy);
-        const Picture& in = r ? *r : source;
-        const double nw = fx * in.width();
-        const double nh = fy * in.height();
+        const double nw = fx * view.width();
+        const double nh = fy * view.height();
         if (!(nw < kMaxZoomedSide + 1.0) || !(nh < kMaxZoomedSide + 1.0) ||
             !(double(int(nw)) * double(int(nh)) <= kMaxZoomedArea)) {
             out.notice = Text{"图片放大后尺寸过大", "The enlarged picture would be too large"};
             out.refused = true;
             return out;
         }
-        ZoomResult z = zoom32_32(in, int(nw), int(nh));
+        ZoomResult z = turned ? zoomTurned32_32(view, int(nw), int(nh)) : zoom32_32(source, int(nw), int(nh));
         points = z.nowpoints;
         levels = z.nowpoints255;
-        // The size unchanged: the source as its 3-byte copy reads back.
-        r = z.picture ? std::move(z.picture) : copynewtexture24to32(*copynewtexture32to24(in));
+        if (z.picture) {
+            r = std::move(z.picture);
+        } else {
+            // The size unchanged: the turned source as its 3-byte copy reads back.
+            const PicturePtr whole = turned ? rotate32to32(source, item.flipx, item.flipy, item.rotate) : nullptr;
+            r = copynewtexture24to32(*copynewtexture32to24(whole ? *whole : source));
+        }
     }
 
     if (toned) {

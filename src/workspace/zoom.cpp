@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "workspace/grey.h"
+#include "workspace/rotate.h"
 #include "workspace/simd.h"
 
 namespace orvex {
@@ -67,10 +68,30 @@ void interpolateRow(const std::uint8_t* row, const Columns& c, std::int32_t* out
 
 // Result rows often share source rows (always when enlarging), so each
 // source row is interpolated once into one of two buffers.
-template <int Channels>
+// A picture's rows as stored.
+struct StoredRows {
+    const Picture& pic;
+    int width() const { return pic.width(); }
+    int height() const { return pic.height(); }
+    const std::uint8_t* row(int y) { return pic.row(y); }
+};
+
+// A turned picture's rows, each made when asked for.
+struct TurnedRowsOf {
+    const TurnedRows& turned;
+    std::vector<std::uint8_t> line = std::vector<std::uint8_t>(std::size_t(turned.width()) * 4);
+    int width() const { return turned.width(); }
+    int height() const { return turned.height(); }
+    const std::uint8_t* row(int y) {
+        turned.row(y, line.data());
+        return line.data();
+    }
+};
+
+template <int Channels, class Rows>
 class RowCache {
 public:
-    RowCache(const Picture& src, const Columns& c, int n)
+    RowCache(Rows& src, const Columns& c, int n)
         : src_(src),
           c_(c),
           n_(n),
@@ -87,7 +108,7 @@ public:
     }
 
 private:
-    const Picture& src_;
+    Rows& src_;
     const Columns& c_;
     int n_;
     std::vector<std::int32_t> buf_[2];
@@ -95,10 +116,10 @@ private:
 };
 
 
-template <int Channels>
-ZoomResult zoomTo32(const Picture& srctex, int neww, int newh) {
+template <int Channels, class Rows>
+ZoomResult zoomTo32(Rows& srctex, int neww, int newh) {
     ZoomResult out;
-    if (neww <= 0 || newh <= 0 || srctex.empty()) return out;
+    if (neww <= 0 || newh <= 0 || srctex.width() <= 0 || srctex.height() <= 0) return out;
     if (neww == srctex.width() && newh == srctex.height()) return out;
 
     Columns cols;
@@ -111,7 +132,7 @@ ZoomResult zoomTo32(const Picture& srctex, int neww, int newh) {
         cols.hi[std::size_t(k)] = std::uint32_t(t.hi) * Channels;
         cols.w[std::size_t(k)] = std::int32_t(std::lround(t.w * (1 << kWeightBits)));
     }
-    RowCache<Channels> cache(srctex, cols, neww);
+    RowCache<Channels, Rows> cache(srctex, cols, neww);
 
     auto result = makePicture(neww, newh, PixelLayout::RGBA32);
     std::uint64_t points = 0;
@@ -162,12 +183,20 @@ ZoomResult zoomTo32(const Picture& srctex, int neww, int newh) {
 
 ZoomResult zoom24_32(const Picture& srctex, int neww, int newh) {
     if (srctex.layout() != PixelLayout::RGB24) return {};
-    return zoomTo32<3>(srctex, neww, newh);
+    StoredRows rows{srctex};
+    return zoomTo32<3>(rows, neww, newh);
 }
 
 ZoomResult zoom32_32(const Picture& srctex, int neww, int newh) {
     if (srctex.layout() != PixelLayout::RGBA32) return {};
-    return zoomTo32<4>(srctex, neww, newh);
+    StoredRows rows{srctex};
+    return zoomTo32<4>(rows, neww, newh);
+}
+
+ZoomResult zoomTurned32_32(const TurnedRows& turned, int neww, int newh) {
+    if (!turned.valid()) return {};
+    TurnedRowsOf rows{turned};
+    return zoomTo32<4>(rows, neww, newh);
 }
 
 }  // namespace orvex

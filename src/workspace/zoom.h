@@ -19,5 +19,8 @@ ZoomResult zoom24_32(const Picture& srctex, int neww, int newh);
 // The same of a 4-byte grey picture read as its 3-byte copy would be (blank
 // as white), so that no copy need be made to resample it.
 ZoomResult zoom32_32(const Picture& srctex, int neww, int newh);
+// The same of a turned 4-byte picture, its rows turned as they are read.
+class TurnedRows;
+ZoomResult zoomTurned32_32(const TurnedRows& turned, int neww, int newh);
 
 }  // namespace orvex
