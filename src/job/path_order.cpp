@@ -264,7 +264,7 @@ private:
     // Rings of leaves searched around the current point before the pyramid.
     static constexpr int rings = 4;
     // Then rings of tiles, where leaves are single positions.
-    static constexpr int tilerange = 3;
+    static constexpr int tilerange = 6;
     // A pyramid node covers 4 x 4 nodes of the level below.
     static constexpr int fanshift = 2;
 
