@@ -25,6 +25,7 @@
 
 #include "heap_meter.h"
 #include "picture_road.h"
+#include "text_ratio.h"
 #include "platform/picture.h"
 #include "workspace/convert.h"
 #include "workspace/dither.h"
@@ -387,6 +388,8 @@ int main(int argc, char** argv) {
     std::printf("RATIO item_peak_vs_source_8192 %.3f\n", mem.peakMiB / mem.sourceMiB);
     std::printf("RATIO item_held_vs_pictures_8192 %.3f\n",
                 mem.picturesMiB > 0 ? mem.heldMiB / mem.picturesMiB : 0.0);
+
+    orvex::benchtext::printRatio();
 
     // The road's heap peak per pixel of the picture, the file's bytes
     // included; the headline figure of a size is its worse format.
