@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "gcode/loadgcode.h"
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/resources.h"
+#include "workspace/grey_decode.h"
 #include "workspace/item.h"
 
 namespace orvex::cli {
@@ -90,14 +92,26 @@ std::optional<JobFile> readJobFile(const std::string& path, std::string& error, 
         f.text = std::move(bytes);
         return f;
     }
-    DecodeResult d = PngJpegCodec().decode(bytes, kMaxPictureSide);
-    if (!d.picture) {
-        error = "'" + path + "' " + decodeProblem(d.error);
+    // Only grey levels are ever read of a picture: one byte a pixel.
+    PngJpegCodec codec;
+    DecodeResult d;
+    try {
+        d = decodeGrey(codec, bytes, kMaxPictureSide);
+        std::vector<std::uint8_t>().swap(bytes);
+        // A picture with nothing to engrave is refused as the work area would.
+        if (d.picture) {
+            if (ItemResult trial = makeItem(d.picture, false); !trial.item) {
+                error = "'" + path + "': " +
+                        (trial.notice ? trial.notice->en : std::string("the picture has nothing to engrave"));
+                return std::nullopt;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        error = "'" + path + "': not enough memory for the picture";
         return std::nullopt;
     }
-    // A picture with nothing to engrave is refused as the work area would.
-    if (ItemResult trial = makeItem(d.picture, false); !trial.item) {
-        error = "'" + path + "': " + (trial.notice ? trial.notice->en : std::string("the picture has nothing to engrave"));
+    if (!d.picture) {
+        error = "'" + path + "' " + decodeProblem(d.error);
         return std::nullopt;
     }
     f.decoded = std::move(d.picture);

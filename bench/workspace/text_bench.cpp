@@ -1,7 +1,7 @@
 // The text tool's drawing: a 200-character text of two lines at size 200,
 // laid out and drawn by the FreeType renderer, beside a memcpy of the
-// drawn picture's bytes. Prints "RATIO text_render_vs_memcpy <value>" when
-// both ran (after the other workspace ratios).
+// drawn picture's bytes. main prints "RATIO text_render_vs_memcpy <value>"
+// when both ran.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix/freetype_text.h"
+#include "text_ratio.h"
 
 namespace {
 
@@ -19,11 +20,13 @@ using clock_type = std::chrono::steady_clock;
 double gRenderNs = 0;
 double gCopyNs = 0;
 
-struct PrintAtExit {
-    ~PrintAtExit() {
-        if (gRenderNs > 0 && gCopyNs > 0) std::printf("RATIO text_render_vs_memcpy %.3f\n", gRenderNs / gCopyNs);
-    }
-} gPrint;
+}  // namespace
+
+void orvex::benchtext::printRatio() {
+    if (gRenderNs > 0 && gCopyNs > 0) std::printf("RATIO text_render_vs_memcpy %.3f\n", gRenderNs / gCopyNs);
+}
+
+namespace {
 
 orvex::FreeTypeTextRenderer& renderer() {
     static orvex::FreeTypeTextRenderer r(orvex::loadFontManifest(ORVEX_FONTS_DIR, orvex::defaultFontDirs()));

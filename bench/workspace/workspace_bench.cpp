@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "heap_meter.h"
+#include "picture_road.h"
+#include "text_ratio.h"
 #include "platform/picture.h"
 #include "workspace/convert.h"
 #include "workspace/dither.h"
@@ -52,6 +55,12 @@ void uncounted(void* p) {
     std::free(p);
 }
 }  // namespace
+
+namespace orvex::benchheap {
+std::size_t live() { return gLive; }
+std::size_t peak() { return gPeak; }
+void resetPeak() { gPeak = gLive; }
+}  // namespace orvex::benchheap
 
 void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
 void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
@@ -293,7 +302,7 @@ struct ItemMemory {
     double sourceMiB = 0;
     double peakMiB = 0;      // above what was live before, the source included
     double heldMiB = 0;      // live afterwards: the item alone
-    double picturesMiB = 0;  // its three pictures
+    double picturesMiB = 0;  // its pictures, each once
     double rssGrowthMiB = 0;
 };
 
@@ -311,9 +320,9 @@ ItemMemory measureItem() {
     m.heldMiB = double(gLive - liveBefore) / MiB;
     m.rssGrowthMiB = double(maxRssKiB() - rssBefore) / 1024.0;
     if (r.item) {
-        m.picturesMiB = double(r.item->yuantexture->byteSize() + r.item->yuantexture24->byteSize() +
-                               r.item->xstexture->byteSize()) /
-                        MiB;
+        const tp& t = *r.item;
+        const bool shared = t.xstexture == t.yuantexture;
+        m.picturesMiB = double(t.yuantexture->byteSize() + (shared ? 0 : t.xstexture->byteSize())) / MiB;
     }
     return m;
 }
@@ -322,6 +331,10 @@ ItemMemory measureItem() {
 
 int main(int argc, char** argv) {
     const ItemMemory mem = measureItem();
+    std::vector<orvex::benchroad::RoadFigure> roads;
+    for (int side : {2048, 4096, 8192})
+        for (bool jpeg : {false, true}) roads.push_back(orvex::benchroad::measure(side, jpeg));
+    roads.push_back(orvex::benchroad::measure(8192, false, true));
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -332,7 +345,7 @@ int main(int argc, char** argv) {
     std::printf("  peak heap while making it, the source included: %.1f MiB (%.2fx the source)\n", mem.peakMiB,
                 mem.peakMiB / mem.sourceMiB);
     std::printf("  resident high-water growth: %.1f MiB\n", mem.rssGrowthMiB);
-    std::printf("  held by the item: %.1f MiB; its three pictures: %.1f MiB; anything else: %.3f MiB\n", mem.heldMiB,
+    std::printf("  held by the item: %.1f MiB; its pictures: %.1f MiB; anything else: %.3f MiB\n", mem.heldMiB,
                 mem.picturesMiB, mem.heldMiB - mem.picturesMiB);
 
     const auto& t = reporter.nsPerPixel;
@@ -373,7 +386,25 @@ int main(int argc, char** argv) {
         ratio("dither_" + name + "_vs_memcpy_8192", "BM_Dither/n:8192/mode:" + std::to_string(mode), 8192);
     }
     std::printf("RATIO item_peak_vs_source_8192 %.3f\n", mem.peakMiB / mem.sourceMiB);
-    std::printf("RATIO item_held_vs_three_pictures_8192 %.3f\n",
+    std::printf("RATIO item_held_vs_pictures_8192 %.3f\n",
                 mem.picturesMiB > 0 ? mem.heldMiB / mem.picturesMiB : 0.0);
+
+    orvex::benchtext::printRatio();
+
+    // The road's heap peak per pixel of the picture, the file's bytes
+    // included; the headline figure of a size is its worse format.
+    constexpr double MiB = 1024.0 * 1024.0;
+    std::printf("\nFrom file to offline job image (heap above idle):\n");
+    std::map<int, double> worst;
+    for (const auto& r : roads) {
+        std::printf("  %-4s%s %5d^2: file %.1f MiB, peak %.1f MiB = %.2f bytes/pixel, %zu entries, image %s\n",
+                    r.format.c_str(), r.turned ? " turned" : "", r.side, double(r.fileBytes) / MiB, double(r.peakBytes) / MiB,
+                    r.bytesPerPixel(), r.entries, r.imageBuilt ? "built" : "not built");
+        worst[r.side] = std::max(worst[r.side], r.bytesPerPixel());
+    }
+    for (const auto& r : roads)
+        std::printf("RATIO picture_road_peak_bytes_per_pixel_%s%s_%d %.3f\n", r.format.c_str(),
+                    r.turned ? "_turned" : "", r.side, r.bytesPerPixel());
+    for (const auto& [side, v] : worst) std::printf("RATIO picture_road_peak_bytes_per_pixel_%d %.3f\n", side, v);
     return 0;
 }

@@ -15,6 +15,12 @@ int limitrepeat(int r) { return std::clamp(r, 1, 10); }
 
 // Further passes over entries s .. e-1, the first backward, then alternating.
 void repeatpasses(PointList& list, std::size_t s, std::size_t e, int r) {
+    // Room for every pass at once: growing by doubling would hold up to
+    // three times the list while it moves.
+    const std::size_t total = e + std::size_t(r - 1) * (e - s);
+    list.listx.reserve(total);
+    list.listy.reserve(total);
+    list.lists.reserve(total);
     for (int pass = 1; pass < r; ++pass) {
         if (pass % 2 == 1) {
             for (std::size_t k = e; k-- > s;) list.pushcopy(k);

@@ -111,11 +111,21 @@ void emit(const Canvas& cv, bool isZ, Emit&& out) {
     }
 }
 
+// Engraved cells of the canvas: the room the list needs, so that it is
+// allocated once at its size.
+std::size_t cellcount(const Canvas& cv) {
+    return std::size_t(cv.cells.size() - std::size_t(std::count(cv.cells.begin(), cv.cells.end(), std::uint8_t(0))));
+}
+
 }  // namespace
 
 std::int64_t hebingdklist(std::span<const tp* const> items, std::size_t index, std::size_t count, bool isZ,
                           PointList& out) {
     const Canvas cv = merge(items, index, count);
+    const std::size_t n = out.size() + cellcount(cv);
+    out.listx.reserve(n);
+    out.listy.reserve(n);
+    out.lists.reserve(n);
     emit(cv, isZ, [&](std::int32_t x, std::int32_t y, std::uint8_t s) { out.push(x, y, s); });
     return cv.hebingcount;
 }
@@ -124,6 +134,10 @@ std::int64_t hebingdklist(std::span<const tp* const> items, std::size_t index, s
                           ScratchPoints& out) {
     out.clear();
     const Canvas cv = merge(items, index, count);
+    const std::size_t n = cellcount(cv);
+    out.xData.reserve(n);
+    out.yData.reserve(n);
+    out.sData.reserve(n);
     emit(cv, false, [&](std::int32_t x, std::int32_t y, std::uint8_t s) { out.push(x, y, s); });
     return cv.hebingcount;
 }

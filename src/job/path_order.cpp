@@ -50,6 +50,7 @@ struct Grid {
         // coarser ones for scattered points so that the rings reach further.
         const std::int64_t budget = std::max<std::int64_t>(4 * std::int64_t(n), 4096);
         while (side(bw, shift) * side(bh, shift) > budget) ++shift;
+        if (bw * bh <= 32 * std::int64_t(n)) shift = 0;
         w = int(side(bw, shift));
         h = int(side(bh, shift));
         tilesw = (w + 7) / 8;
@@ -65,10 +66,10 @@ struct Grid {
 };
 
 // Leaf contents when every leaf is one position holding at most one point
-// (distinct points on the canvas grid, the usual case): the point's index and
-// type are packed into the leaf, and a bitmap per 8 x 8 tile marks the leaves
-// still holding an untaken point, so that empty ground is crossed by testing
-// bits.
+// and the points come in row order (distinct points of the canvas, the usual
+// case): the point's index and type are packed into the leaf, and a bitmap
+// per 8 x 8 tile marks the leaves still holding an untaken point, so that
+// empty ground is crossed by testing bits.
 class CellStore {
 public:
     static constexpr bool exact = true;
@@ -79,18 +80,27 @@ public:
         // Read only where live, so left unfilled.
         cell_.reset(new std::uint32_t[g.leaves()]);
         live_.assign(g.leaves() / 64, 0);
+        std::int64_t last = -1;
         for (int i = 0; i < n; ++i) {
-            const int leaf = g.leafof(in.xData[std::size_t(i)], in.yData[std::size_t(i)]);
-            if (occupied(leaf)) {
+            const int lx = g.lx(in.xData[std::size_t(i)]), ly = g.ly(in.yData[std::size_t(i)]);
+            // Out of row order or a repeated position: the neighbours'
+            // order of index (see nextdoor) would not hold.
+            const std::int64_t at = std::int64_t(ly) * g.w + lx;
+            if (at <= last) {
                 fits = false;
                 return;
             }
+            last = at;
+            const int leaf = g.index(lx, ly);
             live_[std::size_t(leaf >> 6)] |= std::uint64_t(1) << (leaf & 63);
             cell_[std::size_t(leaf)] = (std::uint32_t(i) << 8) | in.sData[std::size_t(i)];
         }
     }
 
     bool occupied(int leaf) const { return (live_[std::size_t(leaf >> 6)] >> (leaf & 63)) & 1; }
+    // The leaves of tile t holding an untaken point, bit (y & 7) * 8 + (x & 7).
+    std::uint64_t tile(int t) const { return live_[std::size_t(t)]; }
+    int pointat(int leaf) const { return int(cell_[std::size_t(leaf)] >> 8); }
 
     // Any untaken point in the 4 x 4 leaves from (lx, ly), both multiples of 4.
     bool blockoccupied(int lx, int ly) const {
@@ -116,67 +126,63 @@ private:
     std::vector<std::uint64_t> live_;  // per tile: leaves holding an untaken point
 };
 
-// Leaf contents in general (coarse leaves, repeated positions): the points'
-// indices grouped by leaf in slots, a leaf's untaken ones first.
+// Leaf contents in general (coarse leaves, repeated positions): the points
+// grouped by leaf in slots that carry their positions, a leaf's untaken ones
+// first, so that a leaf's scan reads one run of memory.
 class SlotStore {
 public:
     static constexpr bool exact = false;
 
-    SlotStore(const ScratchPoints& in, int n, const Grid& g) : g_(g) {
-        pts_.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            pts_[std::size_t(i)] = {in.xData[std::size_t(i)], in.yData[std::size_t(i)], in.sData[std::size_t(i)]};
-        live_.resize(g.leaves());
-        leafstart_.resize(g.leaves() + 1);
+    SlotStore(const ScratchPoints& in, int n, const Grid& g) : types_(in.sData.data()) {
+        leaf_.assign(g.leaves() + 1, Leaf{});
         slots_.resize(std::size_t(n));
         slotof_.resize(std::size_t(n));
-        fill();
+        for (int i = 0; i < n; ++i) ++leaf_[std::size_t(g.leafof(in.xData[std::size_t(i)], in.yData[std::size_t(i)]))].live;
+        std::int32_t start = 0;
+        for (Leaf& l : leaf_) {
+            l.start = start;
+            start += l.live;
+            l.live = 0;
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t x = in.xData[std::size_t(i)], y = in.yData[std::size_t(i)];
+            Leaf& l = leaf_[std::size_t(g.leafof(x, y))];
+            const std::int32_t slot = l.start + l.live++;
+            slots_[std::size_t(slot)] = {x, y, i};
+            slotof_[std::size_t(i)] = slot;
+        }
     }
 
-    bool occupied(int leaf) const { return live_[std::size_t(leaf)] > 0; }
+    bool occupied(int leaf) const { return leaf_[std::size_t(leaf)].live > 0; }
 
     template <class F>
     void forleaf(int leaf, int, int, F&& f) const {
-        const int first = leafstart_[std::size_t(leaf)], end = first + live_[std::size_t(leaf)];
-        for (int sl = first; sl < end; ++sl) {
-            const int w = slots_[std::size_t(sl)];
-            f(w, pts_[std::size_t(w)].x, pts_[std::size_t(w)].y);
-        }
+        const Leaf& l = leaf_[std::size_t(leaf)];
+        for (const Slot* p = slots_.data() + l.start, *e = p + l.live; p != e; ++p) f(p->w, p->x, p->y);
     }
 
     std::uint8_t remove(int w, int leaf) {
-        std::int32_t& live = live_[std::size_t(leaf)];
-        const int lastslot = leafstart_[std::size_t(leaf)] + live - 1;
-        const int slot = slotof_[std::size_t(w)];
-        const int other = slots_[std::size_t(lastslot)];
-        slots_[std::size_t(slot)] = other;
-        slotof_[std::size_t(other)] = slot;
-        slots_[std::size_t(lastslot)] = w;
-        slotof_[std::size_t(w)] = lastslot;
-        --live;
-        return pts_[std::size_t(w)].s;
+        Leaf& l = leaf_[std::size_t(leaf)];
+        const std::int32_t last = l.start + l.live - 1;
+        const std::int32_t slot = slotof_[std::size_t(w)];
+        std::swap(slots_[std::size_t(slot)], slots_[std::size_t(last)]);
+        slotof_[std::size_t(slots_[std::size_t(slot)].w)] = slot;
+        slotof_[std::size_t(w)] = last;
+        --l.live;
+        return types_[w];
     }
 
 private:
-    void fill() {
-        std::fill(live_.begin(), live_.end(), 0);
-        for (const Point& p : pts_) ++live_[std::size_t(g_.leafof(p.x, p.y))];
-        leafstart_[0] = 0;
-        for (std::size_t l = 0; l < live_.size(); ++l) leafstart_[l + 1] = leafstart_[l] + live_[l];
-        std::fill(live_.begin(), live_.end(), 0);
-        for (std::size_t i = 0; i < pts_.size(); ++i) {
-            const int leaf = g_.leafof(pts_[i].x, pts_[i].y);
-            const int slot = leafstart_[std::size_t(leaf)] + live_[std::size_t(leaf)]++;
-            slots_[std::size_t(slot)] = std::int32_t(i);
-            slotof_[i] = slot;
-        }
-    }
+    struct Leaf {
+        std::int32_t start = 0, live = 0;
+    };
+    struct Slot {
+        std::int32_t x, y, w;
+    };
 
-    const Grid& g_;
-    std::vector<Point> pts_;
-    std::vector<std::int32_t> live_;
-    std::vector<std::int32_t> leafstart_;
-    std::vector<std::int32_t> slots_;
+    const std::uint8_t* types_;
+    std::vector<Leaf> leaf_;
+    std::vector<Slot> slots_;
     std::vector<std::int32_t> slotof_;
 };
 
@@ -188,7 +194,8 @@ private:
 template <class Store>
 class Walker {
 public:
-    Walker(const ScratchPoints& in, int n, const Grid& g, Store& store) : in_(in), n_(n), g_(g), store_(store) {
+    Walker(const ScratchPoints& in, int n, const Grid& g, Store& store)
+        : in_(in), n_(n), g_(g), store_(store), sparse_(8 * std::size_t(n) < g.leaves()) {
         levelw_.push_back(g.w);
         levelh_.push_back(g.h);
         while (levelw_.back() > 1 || levelh_.back() > 1) {
@@ -198,7 +205,32 @@ public:
         count_.resize(levelw_.size());
         for (std::size_t k = 2; k < levelw_.size(); ++k)
             count_[k].assign(std::size_t(levelw_[k]) * std::size_t(levelh_[k]), 0);
-        for (int i = 0; i < n; ++i) count(in.xData[std::size_t(i)], in.yData[std::size_t(i)], 1);
+        if (count_.size() > 2) {
+            // The lowest counted level from the leaves, each level above
+            // from the one below: a pass over the points, not one per level.
+            std::vector<std::int32_t>& c2 = count_[2];
+            const int w2 = levelw_[2];
+            if constexpr (Store::exact) {
+                // A level-2 node is 2 x 2 tiles.
+                const int tw = g.tilesw, th = (g.h + 7) >> 3;
+                for (int ty = 0; ty < th; ++ty)
+                    for (int tx = 0; tx < tw; ++tx)
+                        c2[std::size_t((ty >> 1) * w2 + (tx >> 1))] += std::popcount(store.tile(ty * tw + tx));
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const int lx = g.lx(in.xData[std::size_t(i)]) >> (2 * fanshift);
+                    const int ly = g.ly(in.yData[std::size_t(i)]) >> (2 * fanshift);
+                    ++c2[std::size_t(ly * w2 + lx)];
+                }
+            }
+            for (std::size_t k = 3; k < count_.size(); ++k) {
+                const int wk = levelw_[k], wb = levelw_[k - 1], hb = levelh_[k - 1];
+                for (int y = 0; y < hb; ++y)
+                    for (int x = 0; x < wb; ++x)
+                        count_[k][std::size_t((y >> fanshift) * wk + (x >> fanshift))] +=
+                            count_[k - 1][std::size_t(y * wb + x)];
+            }
+        }
         heap_.reserve(256);
     }
 
@@ -231,6 +263,8 @@ public:
 private:
     // Rings of leaves searched around the current point before the pyramid.
     static constexpr int rings = 4;
+    // Then rings of tiles, where leaves are single positions.
+    static constexpr int tilerange = 6;
     // A pyramid node covers 4 x 4 nodes of the level below.
     static constexpr int fanshift = 2;
 
@@ -244,6 +278,7 @@ private:
     int n_;
     const Grid& g_;
     Store& store_;
+    bool sparse_;  // fewer than one point to eight leaves
     std::vector<int> levelw_, levelh_;
     // Untaken points per node from level 2 up; a level-1 node asks its 16
     // leaves instead, which costs less than keeping its count on every take.
@@ -320,15 +355,85 @@ private:
         });
     }
 
+    // Distinct points in row order (rows downward, each rightward): of the
+    // four neighbours the one above has the lowest index, then the left,
+    // the right and the one below; the right one directly follows the
+    // current point, the left one directly precedes it. So the lowest index
+    // is the first of them untaken, and the nearest index is the right one
+    // whenever it is untaken. Other cases take the general rule.
+    bool nextdoor(std::int64_t qx, std::int64_t qy, Tie tie) {
+        auto found = [&](std::int64_t px, std::int64_t py) {
+            if (!g_.inside(px, py)) return false;
+            const int lx = g_.lx(px), ly = g_.ly(py);
+            bool hit = false;
+            store_.forleaf(g_.index(lx, ly), lx, ly, [&](int w, std::int64_t, std::int64_t) {
+                best_ = w;
+                bestd_ = 1;
+                bestx_ = px;
+                besty_ = py;
+                hit = true;
+            });
+            return hit;
+        };
+        if (tie == Tie::nearindex) return found(qx + 1, qy);
+        return found(qx, qy - 1) || found(qx - 1, qy) || found(qx + 1, qy) || found(qx, qy + 1);
+    }
+
+    // Rings of whole 8 x 8 tiles around the query's tile, empty ground
+    // crossed a word at a time; true when the nearest point is certain.
+    bool tilerings(std::int64_t qx, std::int64_t qy, Tie tie, std::int64_t c) {
+        const int qlx = g_.lx(qx), qly = g_.ly(qy);
+        const int qtx = qlx >> 3, qty = qly >> 3;
+        const int tw = g_.tilesw, th = (g_.h + 7) >> 3;
+        auto scantile = [&](int tx, int ty) {
+            std::uint64_t bits = store_.tile(ty * tw + tx);
+            if (!bits) return;
+            if (best_ >= 0) {
+                // A tile wholly farther than the best so far holds no winner.
+                const std::int64_t ax = g_.minx + (tx << 3), ay = g_.miny + (ty << 3);
+                const std::int64_t dx = qx < ax ? ax - qx : (qx > ax + 7 ? qx - ax - 7 : 0);
+                const std::int64_t dy = qy < ay ? ay - qy : (qy > ay + 7 ? qy - ay - 7 : 0);
+                if (dx * dx + dy * dy > bestd_) return;
+            }
+            const int base = (ty * tw + tx) << 6;
+            while (bits) {
+                const int b = std::countr_zero(bits);
+                bits &= bits - 1;
+                const std::int64_t px = g_.minx + (tx << 3) + (b & 7), py = g_.miny + (ty << 3) + (b >> 3);
+                const std::int64_t dx = px - qx, dy = py - qy;
+                consider(store_.pointat(base | b), dx * dx + dy * dy, px, py, tie, c);
+            }
+        };
+        for (int t = 0; t <= tilerange; ++t) {
+            const int y0 = qty - t, y1 = qty + t, x0 = qtx - t, x1 = qtx + t;
+            for (int ty = std::max(y0, 0); ty <= std::min(y1, th - 1); ++ty) {
+                const int step = (ty == y0 || ty == y1) ? 1 : std::max(x1 - x0, 1);
+                for (int tx = x0; tx <= x1; tx += step)
+                    if (tx >= 0 && tx < tw) scantile(tx, ty);
+            }
+            // The nearest a point beyond these tiles can be, in whole leaves.
+            const std::int64_t bound = std::min({std::int64_t(qlx - (x0 << 3)), std::int64_t((x1 << 3) + 7 - qlx),
+                                                 std::int64_t(qly - (y0 << 3)), std::int64_t((y1 << 3) + 7 - qly)}) +
+                                       1;
+            if (best_ >= 0 && bestd_ < bound * bound) return true;
+        }
+        return false;
+    }
+
     // Nearest untaken point to (qx, qy) into best_; c is the current index
     // for the near-index tie.
     void search(std::int64_t qx, std::int64_t qy, Tie tie, std::int64_t c) {
         best_ = -1;
+        if constexpr (Store::exact) {
+            if (nextdoor(qx, qy, tie)) return;
+        }
         // Distance 1 ends the walk's scan at once, so any point at distance 1
         // beats everything else, even a duplicate at distance 0.
         static constexpr int nx[4] = {1, -1, 0, 0};
         static constexpr int ny[4] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
+        // The lowest index of the four is known once none of them is free.
+        const bool known = Store::exact && tie == Tie::lowindex;
+        for (int k = 0; k < 4 && !known; ++k) {
             const std::int64_t px = qx + nx[k], py = qy + ny[k];
             if (!g_.inside(px, py)) continue;
             const int lx = g_.lx(px), ly = g_.ly(py);
@@ -338,6 +443,10 @@ private:
         }
         if (best_ >= 0) return;
 
+        // Few points to a leaf: whole tiles at once find them sooner.
+        if constexpr (Store::exact) {
+            if (sparse_ && tilerings(qx, qy, tie, c)) return;
+        }
         const int qlx = g_.lx(qx), qly = g_.ly(qy);
         const std::int64_t side = std::int64_t(1) << g_.shift;
         for (int r = 0; r <= rings; ++r) {
@@ -349,6 +458,9 @@ private:
             }
             const std::int64_t bound = std::int64_t(r) * side + 1;  // nearest possible beyond ring r
             if (best_ >= 0 && bestd_ < bound * bound) return;
+        }
+        if constexpr (Store::exact) {
+            if (!sparse_ && tilerings(qx, qy, tie, c)) return;
         }
 
         // Best-first descent; nodes as near as the best so far may still hold
@@ -374,6 +486,28 @@ private:
             }
             const int cl = nd.level - 1, cw = levelw_[std::size_t(cl)], ch = levelh_[std::size_t(cl)];
             const int fan = 1 << fanshift;
+            if (cl == 0) {
+                // Leaves are scanned at once rather than queued: a point's own
+                // distance is as good a bound as its leaf's.
+                for (int dy = 0; dy < fan; ++dy) {
+                    const int cy = (nd.cy << fanshift) + dy;
+                    if (cy >= ch) break;
+                    if (std::abs(cy - qly) > rings) {
+                        for (int dx = 0; dx < fan; ++dx) {
+                            const int cx = (nd.cx << fanshift) + dx;
+                            if (cx >= cw) break;
+                            scanleaf(cx, cy, qx, qy, tie, c);
+                        }
+                        continue;
+                    }
+                    for (int dx = 0; dx < fan; ++dx) {
+                        const int cx = (nd.cx << fanshift) + dx;
+                        if (cx >= cw) break;
+                        if (std::abs(cx - qlx) > rings) scanleaf(cx, cy, qx, qy, tie, c);
+                    }
+                }
+                continue;
+            }
             for (int dy = 0; dy < fan; ++dy) {
                 const int cy = (nd.cy << fanshift) + dy;
                 if (cy >= ch) break;

@@ -22,6 +22,16 @@ struct DecodeResult {
     std::string detail;  // what the decoder said, for logs
 };
 
+// Takes a decoded picture a row at a time, so that no whole copy in the
+// decoder's layout need exist. begin() may throw std::bad_alloc.
+class PictureRowSink {
+public:
+    virtual ~PictureRowSink() = default;
+    virtual void begin(int width, int height) = 0;
+    // Row y counted from the top as stored in files, RGBA32, width * 4 bytes.
+    virtual void row(int y, const std::uint8_t* rgba) = 0;
+};
+
 class PictureCodec {
 public:
     virtual ~PictureCodec() = default;
@@ -29,6 +39,10 @@ public:
     // pixels, are refused before decoding.
     virtual DecodeResult decode(const std::vector<std::uint8_t>& bytes, int maxSide = 8192,
                                 std::int64_t maxPixels = std::int64_t(8192) * 8192) = 0;
+    // The same picture handed to `sink` row by row, top row first; the
+    // result's picture stays null. On an error the sink may have seen some rows.
+    virtual DecodeResult decodeRows(const std::vector<std::uint8_t>& bytes, PictureRowSink& sink, int maxSide = 8192,
+                                    std::int64_t maxPixels = std::int64_t(8192) * 8192) = 0;
     // A PNG file of the picture (RGBA32, RGB24 or Grey8); empty on failure.
     virtual std::vector<std::uint8_t> encodePng(const Picture& picture) = 0;
 };

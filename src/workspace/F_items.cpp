@@ -170,7 +170,6 @@ tp* F::itemof(const std::string& prefix) {
 
 void F::closetp(tp& nt) {
     nt.yuantexture.reset();
-    nt.yuantexture24.reset();
     nt.xstexture.reset();
     if (!nt.widgetPrefix.empty()) {
         auto entries = tpparent.entries();
@@ -248,8 +247,9 @@ void F::copy() {
             return;
         }
         if (s->yuantexture) c->yuantexture = copynewtexture32to32(*s->yuantexture);
-        if (c->yuantexture) c->yuantexture24 = copynewtexture32to24(*c->yuantexture);
-        if (s->xstexture) c->xstexture = copynewtexture32to32(*s->xstexture);
+        // A source shown as it is stays one picture in the copy.
+        if (s->xstexture)
+            c->xstexture = s->xstexture == s->yuantexture ? c->yuantexture : copynewtexture32to32(*s->xstexture);
     });
     if (!copied) {
         shownotice(kOutOfMemoryText);

@@ -8,6 +8,7 @@
 #include "app/F.h"
 #include "job/clist.h"
 #include "workspace/crop.h"
+#include "workspace/grey_decode.h"
 #include "workspace/item.h"
 #include "workspace/memory_guard.h"
 #include "workspace/merge.h"
@@ -112,23 +113,25 @@ void F::loadpicked(const std::string& path, bool gallery) {
         shownotice(unreadabletext);
         return;
     }
-    const auto bytes = media->readFile(path, maxpicturefile);
+    auto bytes = media->readFile(path, maxpicturefile);
     if (!bytes) {
         shownotice(unreadabletext);
         return;
     }
     // The gallery hands pictures over scaled down to the machine's range, so
-    // only their memory bounds them; the file picker's are refused over 8192.
+    // only their memory bounds them; the file picker's are refused over 8192
+    // and decoded straight to grey levels, as only those are read of them.
     DecodeResult d;
     PicturePtr picture;
     const bool decoded = withinMemory([&] {
         d = gallery ? codec->decode(*bytes, kMaxGalleryPictureSide, kMaxPictureArea)
-                    : codec->decode(*bytes, kMaxPictureSide);
+                    : decodeGrey(*codec, *bytes, kMaxPictureSide);
         if (!d.picture) return;
         picture = std::move(d.picture);
         if (gallery)
             if (PicturePtr small = shrinkToFit(*picture, int(maxhcxmm / pointmm))) picture = std::move(small);
     });
+    bytes.reset();  // the file's bytes are not held while the item is made
     if (!decoded) {
         shownotice(kOutOfMemoryText);
         return;

@@ -1,7 +1,6 @@
 #include "workspace/item.h"
 
 #include "workspace/convert.h"
-#include "workspace/layout_copy.h"
 
 namespace orvex {
 
@@ -23,8 +22,7 @@ ItemResult makeItem(PicturePtr& bit, bool dis) {
     item.nowpoints = grey.yuanpoints;
     item.yuanpoints255 = std::int32_t(grey.yuanpoints255 / 255);
     item.nowpoints255 = item.yuanpoints255;
-    item.yuantexture24 = copynewtexture32to24(*grey.picture);
-    item.xstexture = copynewtexture32to32(*grey.picture);
+    item.xstexture = grey.picture;
     item.yuantexture = std::move(grey.picture);
     out.item = std::move(item);
     return out;

@@ -22,9 +22,8 @@ struct ItemResult {
     std::optional<Text> notice;
 };
 
-// Converts and trims bit, then gives the item its three pictures (source,
-// its white-blank 3-byte copy, displayed copy) and counts. dis: bit is
-// consumed; otherwise it is left unchanged.
+// Converts and trims bit, then gives the item its source, shown as it is,
+// and its counts. dis: bit is consumed; otherwise it is left unchanged.
 ItemResult makeItem(PicturePtr& bit, bool dis);
 
 // A new item larger than the machine's range is shrunk to fit it: the

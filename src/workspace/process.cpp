@@ -13,21 +13,28 @@ namespace orvex {
 
 ProcessResult imgchuli(const tp& item, bool toneBackground) {
     ProcessResult out;
-    if (item.isgc || !item.yuantexture || !item.yuantexture24) return out;
+    if (item.isgc || !item.yuantexture || item.yuantexture->layout() != PixelLayout::RGBA32) return out;
+    const Picture& source = *item.yuantexture;
 
     const bool zoomed = item.zoomx != 1 || item.zoomy != 1;
     const bool turned = item.rotate == 90 || item.rotate == 180 || item.rotate == 270 || item.flipx || item.flipy;
-    PicturePtr r;
-    if (turned) {
-        // Resampling reads the 3-byte copy, whose blanks are white.
-        r = zoomed ? rotate24to24(*item.yuantexture24, item.flipx, item.flipy, item.rotate)
-                   : rotate32to32(*item.yuantexture, item.flipx, item.flipy, item.rotate);
-    } else if (zoomed) {
-        r = copynewtexture32to24(*item.yuantexture);
-    } else {
-        r = copynewtexture32to32(*item.yuantexture);
+    const bool toned = item.white != 0 || item.ld != 0 || item.dbd != 0 || item.invert;
+    if (!zoomed && !turned && !toned && item.angle == 0 && item.dither == DitherMode::grey) {
+        // Nothing to change: the source is shown as it is, and shared.
+        out.xstexture = item.yuantexture;
+        out.nowpoints = item.yuanpoints;
+        out.nowpoints255 = item.yuanpoints255;
+        return out;
     }
-    if (!r) return out;
+    // Resampling reads the source as its 3-byte copy, blanks white, and
+    // turns the rows it reads as it reads them: no whole copy of a large
+    // source is made before it is scaled. Each pass lets go of its input
+    // once its output exists.
+    const TurnedRows view(source, item.flipx, item.flipy, turned ? item.rotate : 0);
+    if (!view.valid()) return out;
+    PicturePtr r;
+    if (!zoomed) r = turned ? rotate32to32(source, item.flipx, item.flipy, item.rotate) : copynewtexture32to32(source);
+    if (!r && !zoomed) return out;
 
     // Counts of the last pass; none yet.
     std::int32_t points = 0;
@@ -38,18 +45,24 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         double fy = item.zoomy;
         // The factors belong to the source's own axes.
         if (item.zoomx != item.zoomy && (item.rotate == 90 || item.rotate == 270)) std::swap(fx, fy);
-        const double nw = fx * r->width();
-        const double nh = fy * r->height();
+        const double nw = fx * view.width();
+        const double nh = fy * view.height();
         if (!(nw < kMaxZoomedSide + 1.0) || !(nh < kMaxZoomedSide + 1.0) ||
             !(double(int(nw)) * double(int(nh)) <= kMaxZoomedArea)) {
             out.notice = Text{"图片放大后尺寸过大", "The enlarged picture would be too large"};
             out.refused = true;
             return out;
         }
-        ZoomResult z = zoom24_32(*r, int(nw), int(nh));
+        ZoomResult z = turned ? zoomTurned32_32(view, int(nw), int(nh)) : zoom32_32(source, int(nw), int(nh));
         points = z.nowpoints;
         levels = z.nowpoints255;
-        r = z.picture ? std::move(z.picture) : copynewtexture24to32(*r);
+        if (z.picture) {
+            r = std::move(z.picture);
+        } else {
+            // The size unchanged: the turned source as its 3-byte copy reads back.
+            const PicturePtr whole = turned ? rotate32to32(source, item.flipx, item.flipy, item.rotate) : nullptr;
+            r = copynewtexture24to32(*copynewtexture32to24(whole ? *whole : source));
+        }
     }
 
     if (item.angle != 0) {
@@ -70,7 +83,7 @@ ProcessResult imgchuli(const tp& item, bool toneBackground) {
         }
     }
 
-    if (item.white != 0 || item.ld != 0 || item.dbd != 0 || item.invert) {
+    if (toned) {
         const ToneSettings tone{item.white, item.ld, item.dbd, item.invert, toneBackground};
         ToneResult t = caijianq(r, tone, true, true);
         points = t.nowpoints;

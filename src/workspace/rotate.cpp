@@ -91,6 +91,24 @@ PicturePtr rotateWith(const Picture& src, bool flipx, bool flipy, int rotate, Pi
 
 }  // namespace
 
+TurnedRows::TurnedRows(const Picture& srctex, bool flipx, bool flipy, int rotate) : src_(srctex) {
+    Walk walk;
+    if (srctex.layout() != PixelLayout::RGBA32 || !walkFor(srctex.width(), srctex.height(), flipx, flipy, rotate, walk))
+        return;
+    valid_ = true;
+    base_ = walk.base;
+    stepX_ = walk.stepX;
+    stepY_ = walk.stepY;
+    width_ = walk.quarter ? srctex.height() : srctex.width();
+    height_ = walk.quarter ? srctex.width() : srctex.height();
+}
+
+void TurnedRows::row(int y, std::uint8_t* out) const {
+    const std::uint8_t* s0 = src_.data();
+    const std::ptrdiff_t first = base_ + y * stepY_;
+    for (int x = 0; x < width_; ++x) put<4>(out + std::size_t(x) * 4, s0 + (first + x * stepX_) * 4);
+}
+
 PicturePtr rotate32to32(const Picture& srctex, bool flipx, bool flipy, int rotate) {
     return rotateWith<4>(srctex, flipx, flipy, rotate, PixelLayout::RGBA32);
 }

@@ -22,9 +22,10 @@ struct tp {
     // Names of the item's display widgets ("tp.<n>."); empty until shown.
     std::string widgetPrefix;
 
-    PicturePtr yuantexture;    // 4-byte grey source, trimmed; pictures only
-    PicturePtr yuantexture24;  // 3-byte copy, blanks white; resampling input
-    PicturePtr xstexture;      // displayed picture; what the job builder reads
+    PicturePtr yuantexture;  // 4-byte grey source, trimmed; pictures only
+    // Displayed picture; what the job builder reads. The source itself while
+    // no pass changes it: pictures are never written once an item holds them.
+    PicturePtr xstexture;
 
     bool flipx = false;       // mirrored left to right
     bool flipy = false;       // mirrored top to bottom

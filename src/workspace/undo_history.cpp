@@ -18,7 +18,7 @@ std::size_t pictureBytes(const PicturePtr& p) { return p ? p->byteSize() + sizeo
 
 bool sameItem(const tp& a, const tp& b) {
     return a.posx == b.posx && a.posy == b.posy && a.yuantexture == b.yuantexture &&
-           a.yuantexture24 == b.yuantexture24 && a.xstexture == b.xstexture && a.flipx == b.flipx &&
+           a.xstexture == b.xstexture && a.flipx == b.flipx &&
            a.flipy == b.flipy && a.invert == b.invert && a.rotate == b.rotate && a.angle == b.angle && a.ld == b.ld && a.dbd == b.dbd &&
            a.white == b.white && a.dither == b.dither && a.zoomx == b.zoomx && a.zoomy == b.zoomy && a.kleft == b.kleft &&
            a.kright == b.kright && a.kup == b.kup && a.kdown == b.kdown && a.kwide == b.kwide &&
@@ -38,7 +38,7 @@ WorkAreaSnapshot UndoHistory::capture(const std::vector<const tp*>& items, const
     std::set<const Picture*> held;
     if (prev)
         for (const auto& p : prev->items)
-            for (const Picture* pic : {p->yuantexture.get(), p->yuantexture24.get(), p->xstexture.get()})
+            for (const Picture* pic : {p->yuantexture.get(), p->xstexture.get()})
                 if (pic) held.insert(pic);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const tp& live = *items[i];
@@ -55,7 +55,7 @@ WorkAreaSnapshot UndoHistory::capture(const std::vector<const tp*>& items, const
             copy->widgetPrefix.clear();
             copy->selected = false;
             s.bytes += ownBytes(*copy);
-            for (const PicturePtr* pic : {&copy->yuantexture, &copy->yuantexture24, &copy->xstexture})
+            for (const PicturePtr* pic : {&copy->yuantexture, &copy->xstexture})
                 if (*pic && held.insert(pic->get()).second) s.bytes += pictureBytes(*pic);
             shared = std::move(copy);
         }
@@ -103,9 +103,18 @@ void UndoHistory::clear() {
 }
 
 std::size_t UndoHistory::bytes() const {
+    // Every item and picture once, however many steps share it: a picture
+    // dropped from one step stays while another holds it.
+    std::set<const void*> seen;
     std::size_t n = 0;
-    for (const auto& s : undo_) n += s.bytes;
-    for (const auto& s : redo_) n += s.bytes;
+    for (const auto* steps : {&undo_, &redo_})
+        for (const auto& s : *steps)
+            for (const auto& t : s.items) {
+                if (!seen.insert(t.get()).second) continue;
+                n += ownBytes(*t);
+                for (const PicturePtr* pic : {&t->yuantexture, &t->xstexture})
+                    if (*pic && seen.insert(pic->get()).second) n += pictureBytes(*pic);
+            }
     return n;
 }
 

@@ -116,7 +116,6 @@ void xiangpitool::ok() {
     }
     WorkAreaUndo::Step step(app_.undo);
     t->yuantexture = std::move(r.item->yuantexture);
-    t->yuantexture24 = std::move(r.item->yuantexture24);
     t->xstexture = std::move(r.item->xstexture);
     t->yuanpoints = r.item->yuanpoints;
     t->yuanpoints255 = r.item->yuanpoints255;

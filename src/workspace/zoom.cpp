@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "workspace/grey.h"
+#include "workspace/rotate.h"
 #include "workspace/simd.h"
 
 namespace orvex {
@@ -35,30 +36,62 @@ Tap tapFor(int k, int n, int size) {
 constexpr int kWeightBits = 12;
 constexpr float kWeightScale = 1.0f / float(1 << kWeightBits);
 
-// The two taps of every result column, as byte offsets into a 3-byte row.
+// The two taps of every result column, as byte offsets into a source row.
 struct Columns {
     std::vector<std::uint32_t> lo;
     std::vector<std::uint32_t> hi;
     std::vector<std::int32_t> w;
 };
 
-// Horizontal interpolation of one source row's red, in 1/4096 levels.
+// A source pixel's level: the red of a 3-byte copy, whose blanks are white,
+// or of a 4-byte grey picture read as that copy would be.
+template <int Channels>
+std::int32_t levelAt(const std::uint8_t* p) {
+    if constexpr (Channels == 4)
+        return p[3] ? p[0] : 255;
+    else
+        return p[0];
+}
+
+// Horizontal interpolation of one source row's level, in 1/4096 levels.
+template <int Channels>
 void interpolateRow(const std::uint8_t* row, const Columns& c, std::int32_t* out, int n) {
     const std::uint32_t* lo = c.lo.data();
     const std::uint32_t* hi = c.hi.data();
     const std::int32_t* w = c.w.data();
     for (int k = 0; k < n; ++k) {
-        const std::int32_t a = row[lo[k]];
-        const std::int32_t b = row[hi[k]];
+        const std::int32_t a = levelAt<Channels>(row + lo[k]);
+        const std::int32_t b = levelAt<Channels>(row + hi[k]);
         out[k] = (a << kWeightBits) + (b - a) * w[k];
     }
 }
 
 // Result rows often share source rows (always when enlarging), so each
 // source row is interpolated once into one of two buffers.
+// A picture's rows as stored.
+struct StoredRows {
+    const Picture& pic;
+    int width() const { return pic.width(); }
+    int height() const { return pic.height(); }
+    const std::uint8_t* row(int y) { return pic.row(y); }
+};
+
+// A turned picture's rows, each made when asked for.
+struct TurnedRowsOf {
+    const TurnedRows& turned;
+    std::vector<std::uint8_t> line = std::vector<std::uint8_t>(std::size_t(turned.width()) * 4);
+    int width() const { return turned.width(); }
+    int height() const { return turned.height(); }
+    const std::uint8_t* row(int y) {
+        turned.row(y, line.data());
+        return line.data();
+    }
+};
+
+template <int Channels, class Rows>
 class RowCache {
 public:
-    RowCache(const Picture& src, const Columns& c, int n)
+    RowCache(Rows& src, const Columns& c, int n)
         : src_(src),
           c_(c),
           n_(n),
@@ -69,24 +102,24 @@ public:
             if (which_[i] == y) return buf_[i].data();
         // Replace the buffer that does not hold `keep`.
         const int slot = which_[0] == keep ? 1 : 0;
-        interpolateRow(src_.row(y), c_, buf_[slot].data(), n_);
+        interpolateRow<Channels>(src_.row(y), c_, buf_[slot].data(), n_);
         which_[slot] = y;
         return buf_[slot].data();
     }
 
 private:
-    const Picture& src_;
+    Rows& src_;
     const Columns& c_;
     int n_;
     std::vector<std::int32_t> buf_[2];
     int which_[2] = {-1, -1};
 };
 
-}  // namespace
 
-ZoomResult zoom24_32(const Picture& srctex, int neww, int newh) {
+template <int Channels, class Rows>
+ZoomResult zoomTo32(Rows& srctex, int neww, int newh) {
     ZoomResult out;
-    if (neww <= 0 || newh <= 0 || srctex.empty() || srctex.layout() != PixelLayout::RGB24) return out;
+    if (neww <= 0 || newh <= 0 || srctex.width() <= 0 || srctex.height() <= 0) return out;
     if (neww == srctex.width() && newh == srctex.height()) return out;
 
     Columns cols;
@@ -95,11 +128,11 @@ ZoomResult zoom24_32(const Picture& srctex, int neww, int newh) {
     cols.w.resize(std::size_t(neww));
     for (int k = 0; k < neww; ++k) {
         const Tap t = tapFor(k, neww, srctex.width());
-        cols.lo[std::size_t(k)] = std::uint32_t(t.lo) * 3;
-        cols.hi[std::size_t(k)] = std::uint32_t(t.hi) * 3;
+        cols.lo[std::size_t(k)] = std::uint32_t(t.lo) * Channels;
+        cols.hi[std::size_t(k)] = std::uint32_t(t.hi) * Channels;
         cols.w[std::size_t(k)] = std::int32_t(std::lround(t.w * (1 << kWeightBits)));
     }
-    RowCache cache(srctex, cols, neww);
+    RowCache<Channels, Rows> cache(srctex, cols, neww);
 
     auto result = makePicture(neww, newh, PixelLayout::RGBA32);
     std::uint64_t points = 0;
@@ -144,6 +177,26 @@ ZoomResult zoom24_32(const Picture& srctex, int neww, int newh) {
     out.nowpoints = std::int32_t(points);
     out.nowpoints255 = std::int64_t(sum);
     return out;
+}
+
+}  // namespace
+
+ZoomResult zoom24_32(const Picture& srctex, int neww, int newh) {
+    if (srctex.layout() != PixelLayout::RGB24) return {};
+    StoredRows rows{srctex};
+    return zoomTo32<3>(rows, neww, newh);
+}
+
+ZoomResult zoom32_32(const Picture& srctex, int neww, int newh) {
+    if (srctex.layout() != PixelLayout::RGBA32) return {};
+    StoredRows rows{srctex};
+    return zoomTo32<4>(rows, neww, newh);
+}
+
+ZoomResult zoomTurned32_32(const TurnedRows& turned, int neww, int newh) {
+    if (!turned.valid()) return {};
+    TurnedRowsOf rows{turned};
+    return zoomTo32<4>(rows, neww, newh);
 }
 
 }  // namespace orvex

@@ -235,7 +235,8 @@ TEST_F(Items, CopyingTwicePlacesTheCopiesTenAndTwentyPointsAway) {
         EXPECT_EQ(c->ld, 25);
         EXPECT_NE(c->xstexture.get(), a->xstexture.get());
         EXPECT_EQ(c->width(), a->width());
-        ASSERT_NE(c->yuantexture24, nullptr);
+        ASSERT_NE(c->yuantexture, nullptr);
+        EXPECT_NE(c->yuantexture.get(), a->yuantexture.get());
         EXPECT_EQ(std::vector<std::uint8_t>(c->xstexture->data(), c->xstexture->data() + c->xstexture->byteSize()),
                   std::vector<std::uint8_t>(a->xstexture->data(), a->xstexture->data() + a->xstexture->byteSize()));
     }

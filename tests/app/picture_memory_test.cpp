@@ -32,7 +32,7 @@ struct Snapshot {
 struct PictureMemory : WorkArea {
     // The area of the picture a zoom factor would make of the item's source.
     static double areaAt(const tp& t, double zoom) {
-        const Picture& src = *t.yuantexture24;
+        const Picture& src = *t.yuantexture;
         return double(int(zoom * src.width())) * double(int(zoom * src.height()));
     }
 };

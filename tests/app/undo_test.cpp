@@ -161,6 +161,24 @@ TEST_F(Undo, TheMemoryBudgetDropsTheOldestSteps) {
     EXPECT_EQ(counted.undoSteps(), 3u);
 }
 
+TEST_F(Undo, TheBudgetCountsAPictureOnceHoweverManyStepsHoldIt) {
+    // Steps 1 and 3 hold the same picture, step 2 another: two pictures of
+    // memory, whichever steps are neighbours.
+    const PicturePtr p = makePicture(1000, 1000, PixelLayout::RGBA32);
+    const PicturePtr q = makePicture(1000, 1000, PixelLayout::RGBA32);
+    const std::size_t one = p->byteSize();
+    tp a(false), b(false), c(false);
+    a.yuantexture = a.xstexture = p;  // a source shown as it is
+    b.yuantexture = b.xstexture = q;
+    c.yuantexture = c.xstexture = p;
+    c.posx = 5;
+    UndoHistory h(100, one * 5 / 2);
+    for (const tp* t : {&a, &b, &c}) h.push(h.capture({t}, nullptr));
+    EXPECT_GE(h.bytes(), 2 * one);
+    EXPECT_LT(h.bytes(), 2 * one + one / 100) << "each picture once";
+    EXPECT_EQ(h.undoSteps(), 3u) << "two pictures fit a budget of two and a half";
+}
+
 }  // namespace
 
 namespace {

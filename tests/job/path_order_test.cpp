@@ -112,6 +112,31 @@ TEST(PathOrder, MatchesTheLiteralWalkWithDuplicatesAndUnsortedInput) {
     }
 }
 
+TEST(PathOrder, MatchesTheLiteralWalkOnDistinctPointsOutOfRowOrder) {
+    // Distinct positions, shuffled: a neighbour's place in the array no
+    // longer follows from its place on the canvas.
+    for (std::uint32_t seed : {5u, 6u, 7u}) {
+        const ScratchPoints sorted = testpoints::randomcells(900, 0.6, seed);
+        std::vector<std::size_t> order(std::size_t(sorted.ccscount()));
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+        ScratchPoints in;
+        for (std::size_t i : order) in.push(sorted.xData[i], sorted.yData[i], sorted.sData[i]);
+        expectsameorder(in, "shuffled");
+    }
+}
+
+TEST(PathOrder, MatchesTheLiteralWalkOnThinlySpreadPoints) {
+    // One point to 10..30 positions: whole tiles are searched at once.
+    struct Case {
+        int n;
+        double fill;
+    };
+    const Case cases[] = {{400, 0.1}, {3000, 0.07}, {6000, 0.04}};
+    std::uint32_t seed = 40;
+    for (const Case& c : cases) expectsameorder(testpoints::randomcells(c.n, c.fill, seed++), "thin");
+}
+
 TEST(PathOrder, EveryPointAppearsExactlyOnce) {
     const ScratchPoints in = testpoints::strokes(20000, 500, 21);
     for (const Variant& v : variants) {

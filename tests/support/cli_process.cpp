@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +36,15 @@ struct Argv {
 
 // In the child: output to `out`, error to `errFd`, input from nothing, then
 // the program; never returns.
-[[noreturn]] void become(Argv& argv, const fs::path& out, int errFd) {
+[[noreturn]] void become(Argv& argv, const fs::path& out, int errFd, ProcessLimits limits = {}) {
+    if (limits.dataBytes) {
+        const rlimit l{rlim_t(limits.dataBytes), rlim_t(limits.dataBytes)};
+        if (::setrlimit(RLIMIT_DATA, &l) != 0) ::_exit(126);
+    }
+    if (limits.cpuSeconds) {
+        const rlimit l{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds)};
+        if (::setrlimit(RLIMIT_CPU, &l) != 0) ::_exit(126);
+    }
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = ::open("/dev/null", O_RDONLY);
     ::dup2(o, 1);
@@ -56,11 +65,11 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, ProcessLimits limits) {
     Argv argv(args);
     const pid_t p = ::fork();
     if (p != 0) return p;
-    become(argv, out, ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    become(argv, out, ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), limits);
 }
 
 int waitExit(pid_t p) {
@@ -69,9 +78,9 @@ int waitExit(pid_t p) {
     return -1;
 }
 
-Ran runToEnd(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+Ran runToEnd(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, ProcessLimits limits) {
     Ran r;
-    r.status = waitExit(spawn(args, out, err));
+    r.status = waitExit(spawn(args, out, err, limits));
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
@@ -95,11 +104,12 @@ std::vector<std::string> cliCommand(const std::vector<std::string>& words, std::
     return args;
 }
 
-Ran runCli(const fs::path& dir, const std::vector<std::string>& words, std::uint16_t port, int seconds) {
+Ran runCli(const fs::path& dir, const std::vector<std::string>& words, std::uint16_t port, int seconds,
+           ProcessLimits limits) {
     std::vector<std::string> args = cliCommand(words, port);
     args.push_back("--seconds");
     args.push_back(std::to_string(seconds));
-    return runToEnd(args, dir / "cli.out", dir / "cli.err");
+    return runToEnd(args, dir / "cli.out", dir / "cli.err", limits);
 }
 
 std::uint16_t unusedLoopbackPort() {

@@ -22,10 +22,16 @@ inline std::string simProgram() { return builtProgram("sim/orvex-sim"); }
 
 std::string slurp(const std::filesystem::path& p);
 
+// Limits a process is started under; 0 leaves a limit as it is.
+struct ProcessLimits {
+    std::size_t dataBytes = 0;  // RLIMIT_DATA: the heap and private mappings
+    unsigned cpuSeconds = 0;    // RLIMIT_CPU: a hard stop however it spins
+};
+
 // Starts `args` (the program first) with its standard output and error in
 // the files given and nothing on its input; the process id, or -1.
 pid_t spawn(const std::vector<std::string>& args, const std::filesystem::path& out,
-            const std::filesystem::path& err);
+            const std::filesystem::path& err, ProcessLimits limits = {});
 
 // Waits for the process; its exit status, or -1 when it did not exit.
 int waitExit(pid_t p);
@@ -37,7 +43,8 @@ struct Ran {
 };
 
 // Runs `args` to its end with its output in `out` and `err`.
-Ran runToEnd(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err);
+Ran runToEnd(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err,
+             ProcessLimits limits = {});
 
 // Runs `args` on a terminal of its own (script(1) gives it one), all it
 // printed in `out`.
@@ -49,7 +56,8 @@ std::vector<std::string> cliCommand(const std::vector<std::string>& words, std::
 
 // orvex-cli with `words` against 127.0.0.1:`port`, giving up after
 // `seconds`; its output in `dir`/cli.out and cli.err.
-Ran runCli(const std::filesystem::path& dir, const std::vector<std::string>& words, std::uint16_t port, int seconds);
+Ran runCli(const std::filesystem::path& dir, const std::vector<std::string>& words, std::uint16_t port, int seconds,
+           ProcessLimits limits = {});
 
 // A loopback port where nothing listens at the moment of asking.
 std::uint16_t unusedLoopbackPort();

@@ -169,7 +169,6 @@ TEST(Dither, ComesAfterTheToneAndCountsDotsAtFullLevel) {
     item.yuantexture = greyPicture(Grid(6, std::vector<int>{B, B, B, B, B, B}));
     for (int r = 1; r <= 4; ++r)
         for (int x = 1; x <= 4; ++x) std::memcpy(item.yuantexture->pixel(x, r), "\x64\x64\x64\xff", 4);
-    item.yuantexture24 = makePicture(6, 6, PixelLayout::RGB24);
     item.yuanpoints = 16;
     item.yuanpoints255 = 16 * 100 / 255;
     item.invert = true;

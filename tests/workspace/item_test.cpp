@@ -10,7 +10,7 @@ namespace {
 using testing::Grid;
 constexpr int B = testing::kBlank;
 
-TEST(MakeItem, GivesTheItemItsSourceItsWhiteBlankCopyAndItsDisplayedPicture) {
+TEST(MakeItem, GivesTheItemItsSourceShownAsItIs) {
     auto bit = testing::greyPicture({{B, B, B}, {B, 100, 200}, {B, B, 30}});
     ItemResult r = makeItem(bit, true);
     EXPECT_FALSE(bit);
@@ -18,14 +18,10 @@ TEST(MakeItem, GivesTheItemItsSourceItsWhiteBlankCopyAndItsDisplayedPicture) {
     const tp& item = *r.item;
     EXPECT_FALSE(item.isgc);
     const Grid want = {{B, B, B, B}, {B, 100, 200, B}, {B, B, 30, B}, {B, B, B, B}};
-    ASSERT_TRUE(item.yuantexture && item.yuantexture24 && item.xstexture);
+    ASSERT_TRUE(item.yuantexture && item.xstexture);
     EXPECT_EQ(testing::levels(*item.yuantexture), want);
-    EXPECT_EQ(testing::levels(*item.xstexture), want);
-    EXPECT_NE(item.yuantexture.get(), item.xstexture.get());
-    ASSERT_EQ(item.yuantexture24->layout(), PixelLayout::RGB24);
-    EXPECT_EQ(item.yuantexture24->pixel(1, 2)[0], 100);
-    EXPECT_EQ(item.yuantexture24->pixel(1, 1)[0], 255);
-    EXPECT_EQ(item.yuantexture24->pixel(0, 0)[0], 255);
+    // One picture in memory, not a copy per use.
+    EXPECT_EQ(item.yuantexture.get(), item.xstexture.get());
     EXPECT_EQ(item.yuanpoints, 3);
     EXPECT_EQ(item.yuanpoints255, (100 + 200 + 30) / 255);
     EXPECT_EQ(item.nowpoints, item.yuanpoints);

@@ -4,6 +4,7 @@
 
 #include "pictures.h"
 #include "workspace/item.h"
+#include "workspace/layout_copy.h"
 #include "workspace/rotate.h"
 #include "workspace/tone.h"
 #include "workspace/zoom.h"
@@ -85,7 +86,7 @@ TEST(Imgchuli, CountsWhatTheResamplingKeeps) {
     item.zoomx = item.zoomy = 2;
     ProcessResult r = imgchuli(item, false);
     ASSERT_TRUE(r.xstexture);
-    const ZoomResult z = zoom24_32(*item.yuantexture24, 12, 10);
+    const ZoomResult z = zoom24_32(*copynewtexture32to24(*item.yuantexture), 12, 10);
     EXPECT_EQ(testing::bytesOf(*r.xstexture), testing::bytesOf(*z.picture));
     EXPECT_EQ(r.nowpoints, z.nowpoints);
     EXPECT_EQ(r.nowpoints255, z.nowpoints255 / 255);
@@ -164,6 +165,42 @@ TEST(KeepCentred, MovesByHalfTheGrowthWhileTheItemStillFits) {
     for (const auto& k : cases) {
         EXPECT_EQ(keepCentred(k.at, k.w0, k.h0, k.w1, k.h1, 1000, 1000), k.want)
             << k.at.x << "," << k.at.y << " " << k.w1 << "x" << k.h1;
+    }
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST(Imgchuli, ATurnedAndScaledItemIsTheScaledTurnOfItsWhiteBlankCopy) {
+    // The reference builds the turn whole, from the 3-byte copy, then scales it.
+    struct Case {
+        int rotate;
+        bool flipx, flipy;
+        double zx, zy;
+    };
+    const Case cases[] = {{90, false, false, 2, 2},   {270, true, false, 1.5, 0.75}, {180, false, true, 0.5, 3},
+                          {0, true, true, 2.5, 1.25}, {90, true, true, 0.75, 2},      {270, false, false, 3, 1}};
+    for (const Case& k : cases) {
+        tp item = itemOf(kContent);
+        item.rotate = std::int16_t(k.rotate);
+        item.flipx = k.flipx;
+        item.flipy = k.flipy;
+        item.zoomx = k.zx;
+        item.zoomy = k.zy;
+        const ProcessResult r = imgchuli(item, false);
+        ASSERT_TRUE(r.xstexture) << k.rotate;
+        const PicturePtr turned =
+            rotate24to24(*copynewtexture32to24(*item.yuantexture), k.flipx, k.flipy, k.rotate);
+        double fx = k.zx, fy = k.zy;
+        if (k.rotate == 90 || k.rotate == 270) std::swap(fx, fy);
+        const ZoomResult z = zoom24_32(*turned, int(fx * turned->width()), int(fy * turned->height()));
+        ASSERT_TRUE(z.picture);
+        EXPECT_EQ(testing::bytesOf(*r.xstexture), testing::bytesOf(*z.picture))
+            << k.rotate << " " << k.flipx << k.flipy << " " << k.zx << "x" << k.zy;
+        EXPECT_EQ(r.nowpoints, z.nowpoints);
     }
 }
 

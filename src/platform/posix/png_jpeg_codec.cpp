@@ -43,8 +43,8 @@ bool tooLarge(std::uint64_t w, std::uint64_t h, int maxSide, std::int64_t maxPix
     return w > std::uint64_t(maxSide) || h > std::uint64_t(maxSide) || w * h > std::uint64_t(maxPixels);
 }
 
-DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
-    DecodeResult r;
+DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, PictureRowSink& sink, int maxSide,
+                       std::int64_t maxPixels) {
     std::string detail;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &detail, pngError, pngWarning);
     if (!png) return {nullptr, DecodeError::Damaged, "out of memory"};
@@ -53,7 +53,7 @@ DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide, std:
     // Held through a pointer fixed before setjmp, so a longjmp neither leaks
     // it nor sees a stale copy.
     struct Out {
-        PicturePtr pic;
+        std::vector<std::uint8_t> pixels;  // one row, or all of an interlaced picture
         std::vector<png_bytep> rows;
     };
     const auto out = std::make_unique<Out>();
@@ -74,24 +74,35 @@ DecodeResult decodePng(const std::vector<std::uint8_t>& bytes, int maxSide, std:
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const bool interlaced = png_set_interlace_handling(png) > 1;
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != w * 4) png_error(png, "unexpected row layout");
+    const std::size_t rowBytes = std::size_t(w) * 4;
     try {
-        out->pic = makePicture(int(w), int(h), PixelLayout::RGBA32);
-        out->rows.resize(h);
+        sink.begin(int(w), int(h));
+        // Interlaced rows are complete only after the last pass.
+        out->pixels.resize(interlaced ? rowBytes * h : rowBytes);
+        if (interlaced) {
+            out->rows.resize(h);
+            for (png_uint_32 y = 0; y < h; ++y) out->rows[y] = out->pixels.data() + rowBytes * y;
+        }
     } catch (...) {
         // Out of memory: the caller hears of it; the reader is let go first.
         png_destroy_read_struct(&png, &info, nullptr);
         throw;
     }
-    // Files store the top row first; pictures keep the bottom row first.
-    for (png_uint_32 y = 0; y < h; ++y) out->rows[y] = out->pic->row(int(h - 1 - y));
-    png_read_image(png, out->rows.data());
+    if (interlaced) {
+        png_read_image(png, out->rows.data());
+        for (png_uint_32 y = 0; y < h; ++y) sink.row(int(y), out->rows[y]);
+    } else {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, out->pixels.data(), nullptr);
+            sink.row(int(y), out->pixels.data());
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    r.picture = std::move(out->pic);
-    return r;
+    return {};
 }
 
 void pngWrite(png_structp png, png_bytep data, png_size_t len) {
@@ -120,13 +131,14 @@ void jpegSilent(j_common_ptr cinfo, int level) {
     if (level < 0) cinfo->err->num_warnings++;
 }
 
-DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
+DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, PictureRowSink& sink, int maxSide,
+                        std::int64_t maxPixels) {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.emit_message = jpegSilent;
-    const auto holder = std::make_unique<PicturePtr>();
+    const auto line = std::make_unique<std::vector<std::uint8_t>>();
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return {nullptr, DecodeError::Damaged, err.message};
@@ -143,33 +155,51 @@ DecodeResult decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide, std
     jpeg_start_decompress(&cinfo);
     const int w = int(cinfo.output_width), h = int(cinfo.output_height);
     try {
-        *holder = makePicture(w, h, PixelLayout::RGBA32);
+        sink.begin(w, h);
+        line->resize(std::size_t(w) * 4);
     } catch (...) {
         jpeg_destroy_decompress(&cinfo);
         throw;
     }
-    Picture& pic = **holder;
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pic.row(h - 1 - int(cinfo.output_scanline));
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW row = line->data();
         jpeg_read_scanlines(&cinfo, &row, 1);
+        sink.row(y, line->data());
     }
     // A file cut short reads as grey lines with a warning; libjpeg reports it in num_warnings.
     const bool cut = err.mgr.num_warnings > 0;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (cut) return {nullptr, DecodeError::Damaged, "truncated or corrupt data"};
-    DecodeResult r;
-    r.picture = std::move(*holder);
-    return r;
+    return {};
 }
+
+// The whole picture in RGBA32, rows bottom first.
+class WholePicture final : public PictureRowSink {
+public:
+    PicturePtr picture;
+    void begin(int width, int height) override { picture = makePicture(width, height, PixelLayout::RGBA32); }
+    void row(int y, const std::uint8_t* rgba) override {
+        std::memcpy(picture->row(picture->height() - 1 - y), rgba, std::size_t(picture->width()) * 4);
+    }
+};
 
 }  // namespace
 
-DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
+DecodeResult PngJpegCodec::decodeRows(const std::vector<std::uint8_t>& bytes, PictureRowSink& sink, int maxSide,
+                                      std::int64_t maxPixels) {
     if (bytes.empty()) return {nullptr, DecodeError::Empty, "no bytes"};
-    if (isPng(bytes)) return decodePng(bytes, maxSide, maxPixels);
-    if (isJpeg(bytes)) return decodeJpeg(bytes, maxSide, maxPixels);
+    if (isPng(bytes)) return decodePng(bytes, sink, maxSide, maxPixels);
+    if (isJpeg(bytes)) return decodeJpeg(bytes, sink, maxSide, maxPixels);
     return {nullptr, DecodeError::NotAPicture, "unknown format"};
+}
+
+DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int maxSide, std::int64_t maxPixels) {
+    WholePicture whole;
+    DecodeResult r = decodeRows(bytes, whole, maxSide, maxPixels);
+    if (r.error == DecodeError::None) r.picture = std::move(whole.picture);
+    return r;
 }
 
 std::vector<std::uint8_t> PngJpegCodec::encodePng(const Picture& pic) {
