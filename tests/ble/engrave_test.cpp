@@ -245,6 +245,43 @@ TEST_F(BleFirmware, TheImageGoesOver128ByteChunksAndSuccessRestartsTheSearch) {
     EXPECT_TRUE(until([&] { return bleListed() != nullptr; }, 5000));
 }
 
+// CRC-32/MPEG-2 bit by bit, apart from the table the app uses.
+std::uint32_t crcBitwise(const Bytes& b) {
+    std::uint32_t r = 0xFFFFFFFF;
+    for (std::uint8_t byte : b) {
+        r ^= std::uint32_t(byte) << 24;
+        for (int i = 0; i < 8; ++i) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+    }
+    return r;
+}
+
+TEST_F(BleFirmware, TheStartRequestCarriesThePaddedLengthAndItsChecksum) {
+    startBoth();
+    bleSearch();
+    btclient& c = *bleListed();
+    c.version = std::uint16_t(c.version - 1);
+    b().selectclient(bleAddr);
+    app->m.nobtn();
+    bleMachine->failures().silent = true;
+    const Bytes fw = image(100001);
+    app->u.intota(fw, "fw.bin");
+    ASSERT_TRUE(until([&] { return b().connected && !central.written.empty() && (lastWritten()[0] & 0x1F) == o::intota; },
+                      3000));
+    const Bytes f = lastWritten();
+    ASSERT_EQ(f.size(), 12u);
+    EXPECT_EQ(f[3], 12);
+    EXPECT_EQ(f[4], 1);
+    // Rounded up to a multiple of 4 with 0xFF.
+    Bytes padded = fw;
+    padded.resize(100004, 0xFF);
+    EXPECT_EQ(f[5] | (f[6] << 8) | (f[7] << 16), 100004);
+    const std::uint32_t crc = crcBitwise(padded);
+    EXPECT_EQ(f[8], std::uint8_t(crc));
+    EXPECT_EQ(f[9], std::uint8_t(crc >> 8));
+    EXPECT_EQ(f[10], std::uint8_t(crc >> 16));
+    EXPECT_EQ(f[11], std::uint8_t(crc >> 24));
+}
+
 TEST_F(BleFirmware, AnUnansweredStartSaysTheUpdateIsNotResponding) {
     startBoth();
     bleSearch();
