@@ -34,7 +34,10 @@ bool paused(std::uint8_t state) { return state == zt::ztzxpauseing || state == z
 
 EngravingEngine::EngravingEngine(const SimOptions& o)
     : window_(std::clamp(o.window, 1, maxWindow)), outDir_(o.outDir), firmware_(window_, o.otaFail),
-      stopAfter_(o.stopAfter) {}
+      stopAfter_(o.stopAfter) {
+    // Started again on the same folder: never overwrite an earlier result.
+    if (!outDir_.empty()) jobNumber_ = lastResultNumber(outDir_);
+}
 
 std::size_t EngravingEngine::untilStop(std::size_t available) {
     if (!stopAfter_ || available < *stopAfter_) return available;
