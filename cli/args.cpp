@@ -86,8 +86,9 @@ std::string usage() {
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
            "  (how long to wait for the machine) and --prefs FILE (else the preferences are kept in\n"
            "  $XDG_CONFIG_HOME/orvex/cli-preferences).\n"
-           "  discover, status and engrave take --link ble (a build with Qt Bluetooth): the machine is\n"
-           "  found over Bluetooth LE and named by its address (--machine AA:BB:CC:DD:EE:FF).\n"
+           "  discover, status, engrave, settings, data, command and firmware take --link ble (a build\n"
+           "  with Qt Bluetooth): the machine is found over Bluetooth LE and named by its address\n"
+           "  (--machine AA:BB:CC:DD:EE:FF).\n"
            "  FILE: a PNG or JPEG picture (known by its first bytes), anything else is read as G-code\n"
            "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
 }
@@ -139,7 +140,9 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             a.seconds = s;
-        } else if (o == "--link" && (a.verb == "discover" || a.verb == "status" || a.verb == "engrave")) {
+        } else if (o == "--link" && (a.verb == "discover" || a.verb == "status" || a.verb == "engrave" ||
+                                     a.verb == "settings" || a.verb == "data" || a.verb == "command" ||
+                                     a.verb == "firmware")) {
             if (!(v = value())) return std::nullopt;
             if (*v != "wifi" && *v != "ble") {
                 error = "--link takes wifi or ble, not '" + *v + "'";

@@ -228,6 +228,11 @@ std::vector<std::uint8_t> BleSimMachine::handleRequest(std::uint8_t code, std::u
             return makeFrame(code, true, netcount, {sub, std::uint8_t(state_.fan ? 1 : 0)});
         }
         if (sub == o::mc_battery) return makeFrame(code, true, netcount, {sub, telemetry_.toggleBattery()});
+        if (sub == o::mc_restart) {
+            // After the answer: the machine's own notice, then the link drops while it boots.
+            restartAtMs_ = nowMs + 300;
+            noticeRestart_ = true;
+        }
         return makeFrame(code, true, netcount, {sub});
     }
     if (code == o::intlxdk && d.size() > 11 && d[11] >= 100 && d[11] <= 104) {
@@ -333,6 +338,7 @@ void BleSimMachine::restart(std::int64_t nowMs) {
         central_->dropLink();
     }
     onDisconnected(nowMs);
+    restartAtMs_.reset();
     pending_.clear();
     reportNetcount_ = 0;
     longHeader_.clear();
@@ -344,6 +350,14 @@ void BleSimMachine::restart(std::int64_t nowMs) {
 }
 
 void BleSimMachine::poll(std::int64_t nowMs) {
+    if (noticeRestart_) {
+        noticeRestart_ = false;
+        sendToApp(o::fac, {eventPower, eventLetterPower, powerEventRestart}, nowMs);
+    }
+    if (restartAtMs_ && nowMs >= *restartAtMs_) {
+        restartAtMs_.reset();
+        restart(nowMs);
+    }
     telemetry_.advance(nowMs);
     engine_->poll(nowMs, *this);
     records_->usage.advance(nowMs, telemetry_.power(), state_.zt == zt::ztlxdking || state_.zt == zt::ztzxdking);

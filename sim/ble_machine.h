@@ -142,6 +142,8 @@ private:
     std::shared_ptr<MachineRecords> records_;
     std::array<std::uint8_t, 120> settingsPart0_{};  // record bytes 120-239, until part 1 comes
     int jobsAccounted_ = 0;
+    std::optional<std::int64_t> restartAtMs_;  // a restart command was answered
+    bool noticeRestart_ = false;
     std::optional<std::uint64_t> dropAfterChunks_, dropAfterPackets_;
 };
 

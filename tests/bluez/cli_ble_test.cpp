@@ -13,6 +13,7 @@
 #include "bluez/bus_environment.h"
 #include "platform/picture.h"
 #include "platform/posix/png_jpeg_codec.h"
+#include "sim/options.h"
 
 using namespace orvex;
 using namespace orvex::testing;
@@ -98,6 +99,66 @@ TEST_F(CliOverBle, EngraveSendsAPictureOfflineAndTheMachineEngravesItAll) {
     EXPECT_EQ(s.value(QStringLiteral("outcome")).toString(), QStringLiteral("completed"));
     EXPECT_GT(s.value(QStringLiteral("points")).toInt(), 0);
     EXPECT_EQ(s.value(QStringLiteral("engraved")).toInt(), s.value(QStringLiteral("points")).toInt());
+}
+
+TEST_F(CliOverBle, APermanentNameSurvivesARestartAndTheDataRecordsCome) {
+    const QString machine = QStringLiteral("C4:DE:E2:10:20:30");
+    const QStringList ble{QStringLiteral("--link"), QStringLiteral("ble"), QStringLiteral("--machine"), machine};
+    auto counters = [&] {
+        const CliRun data = cli(QStringList{QStringLiteral("data")} + ble);
+        EXPECT_EQ(data.exitCode, 0) << data.err.toStdString();
+        return QJsonDocument::fromJson(data.out.toUtf8()).object().value(QStringLiteral("data")).toObject();
+    };
+    const QJsonObject before = counters();
+    ASSERT_FALSE(before.isEmpty());
+    QFile changes(dir.filePath(QStringLiteral("name.json")));
+    ASSERT_TRUE(changes.open(QIODevice::WriteOnly));
+    changes.write(R"({"nametextbox": "Shed Q1"})");
+    changes.close();
+    const CliRun set = cli(QStringList{QStringLiteral("settings"), QStringLiteral("set"), changes.fileName(),
+                                       QStringLiteral("--permanent")} + ble);
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_TRUE(set.out.contains(QStringLiteral("Permanently save settings"))) << set.out.toStdString();
+
+    const CliRun restart = cli(QStringList{QStringLiteral("command"), QStringLiteral("restart")} + ble);
+    EXPECT_EQ(restart.exitCode, 0) << restart.err.toStdString();
+    const CliRun found = cli({QStringLiteral("discover"), QStringLiteral("--link"), QStringLiteral("ble"),
+                              QStringLiteral("--seconds"), QStringLiteral("3")});
+    EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+    EXPECT_TRUE(found.out.contains(QStringLiteral("\tShed Q1\tQ1\t"))) << found.out.toStdString();
+
+    const CliRun get = cli(QStringList{QStringLiteral("settings"), QStringLiteral("get")} + ble);
+    ASSERT_EQ(get.exitCode, 0) << get.err.toStdString();
+    const QJsonObject settings = QJsonDocument::fromJson(get.out.toUtf8()).object();
+    EXPECT_EQ(settings.value(QStringLiteral("nametextbox")).toString(), QStringLiteral("Shed Q1")) << get.out.toStdString();
+    EXPECT_TRUE(settings.value(QStringLiteral("savedPermanently")).toBool());
+
+    const QJsonObject after = counters();
+    const QString boots = QStringLiteral("dbootcount"), saves = QStringLiteral("dsavecount");
+    EXPECT_EQ(after.value(boots).toInt(), before.value(boots).toInt() + 1) << "the restart is counted";
+    EXPECT_EQ(after.value(saves).toInt(), before.value(saves).toInt() + 1) << "the save is counted";
+}
+
+// One version below the model's: the machine asks for an update.
+class CliOverBleOldFirmware : public CliOverBle {
+protected:
+    QStringList doubleArgs() const override {
+        return {QStringLiteral("--version"), QString::number(sim::expectedVersion(1) - 1)};
+    }
+};
+
+TEST_F(CliOverBleOldFirmware, FirmwareGoesToTheMachineOverTheLink) {
+    QByteArray image(100001, 0);
+    for (int i = 0; i < image.size(); ++i) image[i] = char(i * 31 + 3);
+    image[0] = char(0xE9);
+    QFile f(dir.filePath(QStringLiteral("fw.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(image);
+    f.close();
+    const CliRun r = cli({QStringLiteral("firmware"), f.fileName(), QStringLiteral("--link"), QStringLiteral("ble"),
+                          QStringLiteral("--machine"), QStringLiteral("C4:DE:E2:10:20:30")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The upgrade is successful"))) << r.out.toStdString();
 }
 
 TEST_F(CliOverBle, OtherVerbsRefuseTheBluetoothLink) {
