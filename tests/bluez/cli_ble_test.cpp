@@ -148,6 +148,21 @@ TEST_F(CliOverBle, APermanentNameAndAccessCodeHoldAfterARestartAndTheCountersGro
     EXPECT_EQ(after.value(saves).toInt(), before.value(saves).toInt() + 1) << "the save is counted";
 }
 
+TEST_F(CliOverBle, FirmwareAlsoGoesToAMachineThatDoesNotAskForIt) {
+    QByteArray image(100001, 0);
+    for (int i = 0; i < image.size(); ++i) image[i] = char(i * 7 + 1);
+    image[0] = char(0xE9);
+    QFile f(dir.filePath(QStringLiteral("fw.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(image);
+    f.close();
+    const CliRun r = cli({QStringLiteral("firmware"), f.fileName(), QStringLiteral("--link"), QStringLiteral("ble"),
+                          QStringLiteral("--machine"), QStringLiteral("C4:DE:E2:10:20:30"), QStringLiteral("--seconds"),
+                          QStringLiteral("120")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The upgrade is successful"))) << r.out.toStdString();
+}
+
 // One version below the model's: the machine asks for an update.
 class CliOverBleOldFirmware : public CliOverBle {
 protected:
