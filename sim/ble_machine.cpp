@@ -308,7 +308,7 @@ std::vector<std::uint8_t> BleSimMachine::settingsRequest(std::uint8_t code, cons
         ++counters_.settingsRefused;
         return {};
     }
-    // Part 1 brings id, record CRC and record bytes 0-119; part 0 brought the rest.
+    // The second half brings id, record CRC and record bytes 0-119; the first brought the rest.
     std::vector<std::uint8_t> whole{sub};
     whole.insert(whole.end(), d.begin() + 13, d.begin() + 13 + 128);
     whole.insert(whole.end(), settingsPart0_.begin(), settingsPart0_.end());

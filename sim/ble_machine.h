@@ -140,7 +140,7 @@ private:
     std::uint16_t reportNetcount_ = 0;
     std::vector<std::uint8_t> longHeader_;  // pieces of a long offline header so far
     std::shared_ptr<MachineRecords> records_;
-    std::array<std::uint8_t, 120> settingsPart0_{};  // record bytes 120-239, until part 1 comes
+    std::array<std::uint8_t, 120> settingsPart0_{};  // record bytes 120-239, until the second half comes
     int jobsAccounted_ = 0;
     std::optional<std::int64_t> restartAtMs_;  // a restart command was answered
     bool noticeRestart_ = false;

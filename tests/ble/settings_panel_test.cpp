@@ -67,7 +67,7 @@ TEST_F(BleSettings, ARenamedAndLockedMachineIsFoundUnderItsNewNameAfterARestartA
     EXPECT_EQ(store.sd(), store.ram());
     EXPECT_EQ(store.ramRecord().name, "Shed B1");
 
-    // Part 0 (record bytes 120-239) first, then part 1 (id, CRC, bytes 0-119).
+    // The first half (record bytes 120-239) goes first, then the second (id, CRC, bytes 0-119).
     const auto frames = written(o::setsetting);
     ASSERT_EQ(frames.size(), before + 2);
     const Bytes& p0 = frames[before];
