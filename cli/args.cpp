@@ -91,11 +91,13 @@ std::string usage() {
            "  orvex-cli settings set FILE.json --machine ID|HOST[:PORT] [--permanent]\n"
            "  orvex-cli data --machine ID|HOST[:PORT]\n"
            "  Every verb that reaches a machine also takes --code N, --probe HOST[:PORT], --seconds N\n"
-           "  (how long to wait for the machine) and --prefs FILE.\n"
+           "  (how long to wait for the machine) and --prefs FILE (else the preferences are kept in\n"
+           "  $XDG_CONFIG_HOME/orvex/cli-preferences).\n"
            "  discover, status, settings get and data take --json (machine-readable output).\n"
            "  orvex-cli --version prints the version.\n"
-           "  discover, status and engrave take --link ble (a build with Qt Bluetooth): the machine is\n"
-           "  found over Bluetooth LE and named by its address (--machine AA:BB:CC:DD:EE:FF).\n"
+           "  discover, status, engrave, settings, data, command and firmware take --link ble (a build\n"
+           "  with Qt Bluetooth): the machine is found over Bluetooth LE and named by its address\n"
+           "  (--machine AA:BB:CC:DD:EE:FF).\n"
            "  FILE: a PNG or JPEG picture (known by its first bytes), an SVG drawing (.svg; engraved as its\n"
            "  lines, or with --svg fill as its filled picture), anything else is read as G-code\n"
            "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
@@ -148,7 +150,9 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
                 return std::nullopt;
             }
             a.seconds = s;
-        } else if (o == "--link" && (a.verb == "discover" || a.verb == "status" || a.verb == "engrave")) {
+        } else if (o == "--link" && (a.verb == "discover" || a.verb == "status" || a.verb == "engrave" ||
+                                     a.verb == "settings" || a.verb == "data" || a.verb == "command" ||
+                                     a.verb == "firmware")) {
             if (!(v = value())) return std::nullopt;
             if (*v != "wifi" && *v != "ble") {
                 error = "--link takes wifi or ble, not '" + *v + "'";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <random>
 
 namespace orvex::cli {
@@ -25,6 +26,15 @@ std::uint64_t seedFromEntropy() {
 
 bool interrupted() { return g_interrupted != 0; }
 
+std::string defaultPrefsPath() {
+    std::filesystem::path base;
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::filesystem::path(h) / ".config";
+    if (base.empty()) return {};
+    return (base / "orvex" / "cli-preferences").string();
+}
+
 void installInterruptHandler() {
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -36,6 +46,13 @@ void installInterruptHandler() {
 Driver::Driver(DriverOptions options) : options_(std::move(options)), random_(seedFromEntropy()) {
     std::string path = options_.prefsPath;
     if (path.empty()) {
+        path = defaultPrefsPath();
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        if (ec) path.clear();
+    }
+    if (path.empty()) {
+        // No home: this run's preferences end with it.
         std::string tmpl = (std::filesystem::temp_directory_path() / "orvex-cli-XXXXXX").string();
         if (char* d = ::mkdtemp(tmpl.data())) {
             tempDir_ = d;

@@ -22,7 +22,7 @@
 namespace orvex::cli {
 
 struct DriverOptions {
-    std::string prefsPath;              // empty: a temporary file, removed at the end
+    std::string prefsPath;              // empty: defaultPrefsPath(), else a temporary file
     std::string probeaddrs;             // laid over the stored probe addresses for this run
     std::function<void(const std::string&)> onStatusLine;  // every new status-line text
     // Bluetooth LE: the central handed to the core and what the loop turns
@@ -31,6 +31,11 @@ struct DriverOptions {
     std::function<void()> pump;
     std::shared_ptr<BleStack> bleStack;  // kept until the application has ended
 };
+
+// Where the command line keeps its preferences between runs (machines,
+// access codes, job records): $XDG_CONFIG_HOME/orvex/cli-preferences, beside
+// the app's own file; empty without a home to put it in.
+std::string defaultPrefsPath();
 
 class Driver {
 public:

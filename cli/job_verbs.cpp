@@ -264,8 +264,14 @@ int firmware(const Args& a) {
     if (!s) return exitOf(s);
     App& app = s.driver->app();
     udp& u = app.u;
-    u.selectedclient = s.machine;
-    u.otaip = s.machine->ip;
+    if (a.ble) {
+        // That link updates the machine it has selected, as the app's list does.
+        app.b.selectclient(static_cast<btclient*>(s.machine)->addr);
+        if (app.m.msgbox.visible()) app.m.nobtn();  // the offer to update: the file is given already
+    } else {
+        u.selectedclient = s.machine;
+        u.otaip = s.machine->ip;
+    }
     u.intota(image, a.file);
     if (u.otaing != 1) {
         std::cerr << "orvex-cli: " << oneLine(app.m.text.text()) << "\n";

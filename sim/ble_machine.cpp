@@ -47,13 +47,14 @@ std::uint16_t seedFrom(std::uint64_t seed) {
 
 }  // namespace
 
-BleSimMachine::BleSimMachine(SimOptions options, std::string address)
+BleSimMachine::BleSimMachine(SimOptions options, std::string address, std::shared_ptr<MachineRecords> records)
     : options_(std::move(options)),
       address_(std::move(address)),
       failures_(options_.lossPct, options_.dupPct, options_.delayMs, options_.seed),
       telemetry_(options_),
       engine_(std::make_unique<EngravingEngine>(options_)),
-      netcount_(seedFrom(options_.seed)) {
+      netcount_(seedFrom(options_.seed)),
+      records_(records ? std::move(records) : recordsFor(options_)) {
     engine_->setLinkPieces(blePacketPoints, bleChunkBytes);
 }
 
@@ -75,7 +76,7 @@ std::vector<std::uint8_t> BleSimMachine::advertisement() const {
     a[8] = std::uint8_t(t.batv & 0xFF);
     a[9] = t.dianliang;
     wr16(&a[10], t.wendu);
-    wr16(&a[12], options_.accessCode ? encodeAccessCode(*options_.accessCode, options_.accessKey) : 0);
+    wr16(&a[12], records_->settings.ramRecord().safecodejm);
     return a;
 }
 
@@ -211,7 +212,15 @@ void BleSimMachine::onWrite(const std::uint8_t* f, std::size_t len, std::int64_t
 std::vector<std::uint8_t> BleSimMachine::handleRequest(std::uint8_t code, std::uint16_t netcount,
                                                        const std::vector<std::uint8_t>& d, std::int64_t nowMs) {
     auto answerOf = [&](const Answer& a) { return makeFrame(a.code ? a.code : code, true, netcount, a.payload); };
-    if (code == o::getsetting || code == o::setsetting) return makeFrame(code, true, netcount, settingsRequest(code, d));
+    if (code == o::getsetting || code == o::setsetting) {
+        std::vector<std::uint8_t> p = settingsRequest(code, d);
+        return makeFrame(p.empty() ? 0 : code, true, netcount, p);
+    }
+    if (code == o::fac && d.size() > 11 && d[11] == o::uc420) {
+        const std::uint16_t reading =
+            batteryCheckReading(telemetry_.sample(), telemetry_.charge().has_value(), state_.zt == zt::ztide);
+        return makeFrame(code, true, netcount, {o::uc420, std::uint8_t(reading), std::uint8_t(reading >> 8)});
+    }
     if (code == o::mcontrol) {
         const std::uint8_t sub = d.size() > 11 ? d[11] : 0;
         if (sub == o::mc_fan) {
@@ -219,6 +228,11 @@ std::vector<std::uint8_t> BleSimMachine::handleRequest(std::uint8_t code, std::u
             return makeFrame(code, true, netcount, {sub, std::uint8_t(state_.fan ? 1 : 0)});
         }
         if (sub == o::mc_battery) return makeFrame(code, true, netcount, {sub, telemetry_.toggleBattery()});
+        if (sub == o::mc_restart) {
+            // After the answer: the machine's own notice, then the link drops while it boots.
+            restartAtMs_ = nowMs + 300;
+            noticeRestart_ = true;
+        }
         return makeFrame(code, true, netcount, {sub});
     }
     if (code == o::intlxdk && d.size() > 11 && d[11] >= 100 && d[11] <= 104) {
@@ -261,35 +275,93 @@ std::vector<std::uint8_t> BleSimMachine::handleRequest(std::uint8_t code, std::u
 std::vector<std::uint8_t> BleSimMachine::settingsRequest(std::uint8_t code, const std::vector<std::uint8_t>& d) {
     const std::uint8_t sub = d.size() > 11 ? d[11] : 0;
     const std::uint8_t part = d.size() > 12 ? d[12] : 0;
+    SettingsStore& store = records_->settings;
     ++ble_.settingsParts;
     if (code == o::getsetting) {
         if (sub == o::getsettingfac_data) {
-            std::vector<std::uint8_t> p(133, 0);
-            p[0] = sub;
+            const auto img = records_->usage.image(id());
+            std::vector<std::uint8_t> p{sub};
+            p.insert(p.end(), img.begin(), img.end());
             return p;
         }
+        const auto img = store.image(id());
         std::vector<std::uint8_t> p{sub, part};
-        if (part == 0) p.insert(p.end(), settings_.begin(), settings_.begin() + 132);
-        else p.insert(p.end(), settings_.begin() + 132, settings_.end());
+        if (part == 0) p.insert(p.end(), img.begin(), img.begin() + 132);
+        else p.insert(p.end(), img.begin() + 132, img.end());
         return p;
     }
     if (sub == o::setsettingusererase) {
-        settings_.fill(0);
+        store.restoreFactory();
+        records_->usage.settingsSaved();
+        log("factory settings restored");
         return {sub};
+    }
+    if (sub != o::setsettingusersd && sub != o::setsettinguserram) {
+        ++counters_.unknownAcked;
+        return {};
     }
     if (part == 0 && d.size() >= 13 + 120) {
         std::copy_n(d.begin() + 13, 120, settingsPart0_.begin());
-    } else if (part == 1 && d.size() >= 13 + 128) {
-        // Image: id, record CRC, record 0-239 (the first half came second).
-        std::copy_n(d.begin() + 13, 128, settings_.begin());
-        std::copy_n(settingsPart0_.begin(), 120, settings_.begin() + 128);
+        return {sub, part};
     }
+    if (part != 1 || d.size() < 13 + 128) {
+        ++counters_.settingsRefused;
+        return {};
+    }
+    // The second half brings id, record CRC and record bytes 0-119; the first brought the rest.
+    std::vector<std::uint8_t> whole{sub};
+    whole.insert(whole.end(), d.begin() + 13, d.begin() + 13 + 128);
+    whole.insert(whole.end(), settingsPart0_.begin(), settingsPart0_.end());
+    if (store.set(whole.data(), whole.size(), id()) != SettingsStore::SetResult::Stored) {
+        // A bare answer reports no success.
+        ++counters_.settingsRefused;
+        log("settings refused");
+        return {};
+    }
+    records_->usage.settingsSaved();
+    log(sub == o::setsettingusersd ? "settings saved to the SD card" : "settings saved until restart");
     return {sub, part};
 }
 
+void BleSimMachine::accountJobs() {
+    for (const EngravingResult& res : engine_->results()) {
+        if (res.number <= jobsAccounted_) continue;
+        jobsAccounted_ = res.number;
+        if (res.outcome == JobOutcome::Stored) records_->usage.job(res.mode, 0, 0, true);
+        else if (res.engraved > 0) records_->usage.job(res.mode, res.engravingTenths, res.engraved, false);
+    }
+}
+
+void BleSimMachine::restart(std::int64_t nowMs) {
+    if (central_) {
+        ++ble_.drops;
+        central_->dropLink();
+    }
+    onDisconnected(nowMs);
+    restartAtMs_.reset();
+    pending_.clear();
+    reportNetcount_ = 0;
+    longHeader_.clear();
+    engine_->reset(*this);
+    state_.powerOn();
+    records_->settings.powerOn();
+    records_->usage.boot(telemetry_.power() == 0);
+    log("restarted");
+}
+
 void BleSimMachine::poll(std::int64_t nowMs) {
+    if (noticeRestart_) {
+        noticeRestart_ = false;
+        sendToApp(o::fac, {eventPower, eventLetterPower, powerEventRestart}, nowMs);
+    }
+    if (restartAtMs_ && nowMs >= *restartAtMs_) {
+        restartAtMs_.reset();
+        restart(nowMs);
+    }
     telemetry_.advance(nowMs);
     engine_->poll(nowMs, *this);
+    records_->usage.advance(nowMs, telemetry_.power(), state_.zt == zt::ztlxdking || state_.zt == zt::ztzxdking);
+    accountJobs();
     if (subscribed_ && statusEveryMs > 0 && nowMs >= nextReportMs_) sendReport(nowMs);
     std::vector<Pending> givenUp;
     for (auto it = pending_.begin(); it != pending_.end();) {

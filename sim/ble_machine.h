@@ -21,6 +21,7 @@
 #include "sim/engraving_engine.h"
 #include "sim/failure_modes.h"
 #include "sim/job_engine.h"
+#include "sim/machine_records.h"
 #include "sim/machine_state.h"
 #include "sim/options.h"
 #include "sim/telemetry.h"
@@ -40,12 +41,14 @@ struct BleSimCounters {
 
 class BleSimMachine final : public FakeBlePeripheral, private MachineContext {
 public:
-    BleSimMachine(SimOptions options, std::string address);
+    // Records shared with the machine's WiFi side, or its own when none.
+    BleSimMachine(SimOptions options, std::string address, std::shared_ptr<MachineRecords> records = nullptr);
     ~BleSimMachine() override;
 
     // FakeBlePeripheral
     std::string address() const override { return address_; }
-    std::string name() const override { return options_.effectiveName(); }
+    // As its settings in RAM name it.
+    std::string name() const override { return describedAs(options_, records_->settings).effectiveName(); }
     int rssi() const override { return rssi_; }
     int grantMtu(int asked) const override { return mtuGranted ? std::min(asked, *mtuGranted) : asked; }
     std::vector<std::uint8_t> advertisement() const override;
@@ -67,7 +70,10 @@ public:
     FailureModes& failures() { return failures_; }
     EngravingEngine& engine() { return *engine_; }
     bool linked() const { return central_ != nullptr; }
-    const std::array<std::uint8_t, 252>& settingsImage() const { return settings_; }
+    std::uint32_t id() const { return options_.id(); }
+    const MachineRecords& records() const { return *records_; }
+    // Power off and on again: the link drops, RAM settings come from the SD card.
+    void restart(std::int64_t nowMs);
     void setLog(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
 
     // Failure modes of this side.
@@ -106,6 +112,8 @@ private:
     std::vector<std::uint8_t> handleRequest(std::uint8_t code, std::uint16_t netcount,
                                             const std::vector<std::uint8_t>& datagram, std::int64_t nowMs);
     std::vector<std::uint8_t> settingsRequest(std::uint8_t code, const std::vector<std::uint8_t>& d);
+    // The jobs the engine finished since the last look go into the usage record.
+    void accountJobs();
 
     SimOptions options_;
     std::string address_;
@@ -131,8 +139,11 @@ private:
     std::int64_t nextReportMs_ = 0;
     std::uint16_t reportNetcount_ = 0;
     std::vector<std::uint8_t> longHeader_;  // pieces of a long offline header so far
-    std::array<std::uint8_t, 252> settings_{};
-    std::array<std::uint8_t, 120> settingsPart0_{};
+    std::shared_ptr<MachineRecords> records_;
+    std::array<std::uint8_t, 120> settingsPart0_{};  // record bytes 120-239, until the second half comes
+    int jobsAccounted_ = 0;
+    std::optional<std::int64_t> restartAtMs_;  // a restart command was answered
+    bool noticeRestart_ = false;
     std::optional<std::uint64_t> dropAfterChunks_, dropAfterPackets_;
 };
 

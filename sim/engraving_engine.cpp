@@ -38,6 +38,8 @@ EngravingEngine::EngravingEngine(const SimOptions& o)
     HeadTiming timing = headTiming(o.model);
     timing.plain = o.plainTiming;
     head_.setTiming(timing);
+    // Started again on the same folder: never overwrite an earlier result.
+    if (!outDir_.empty()) jobNumber_ = lastResultNumber(outDir_);
 }
 
 std::size_t EngravingEngine::untilStop(std::size_t available) {

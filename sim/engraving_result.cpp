@@ -176,6 +176,23 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
 
 }  // namespace
 
+int lastResultNumber(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int last = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string ext = it->path().extension().string();
+        if (name.rfind("job-", 0) != 0 || (ext != ".json" && ext != ".png")) continue;
+        const std::string digits = name.substr(4, name.size() - 4 - ext.size());
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        last = std::max(last, std::stoi(digits));
+    }
+    return last;
+}
+
 std::string writeResult(const EngravingResult& r, const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;

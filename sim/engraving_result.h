@@ -67,6 +67,9 @@ PicturePtr rasterise(const PointList& points, std::size_t engraved, RasterPlacem
 std::uint8_t greyOf(std::uint8_t type);
 
 std::string resultFileStem(int number);  // "job-0001"
+// The highest job number among the results already in dir; 0 when there are
+// none (or no such folder), so a new run numbers its jobs after them.
+int lastResultNumber(const std::string& dir);
 std::string summaryJson(const EngravingResult& r, bool withPicture);
 
 // Writes the picture (when there is one) and the summary into dir, creating

@@ -58,11 +58,8 @@ Answer SimMachine::settingsRequest(const Request& r) {
         }
         case o::fac:
             if (sub == o::uc420) {
-                const TelemetrySample t = telemetry_.sample();
-                std::uint16_t reading = t.batv;
-                if (!telemetry_.charge()) reading = 0;                                 // no battery: no power
-                else if (state_.zt != zt::ztide) reading = 1;                          // busy
-                else if (t.power == 1) reading = 2;                                    // charging
+                const std::uint16_t reading =
+                    batteryCheckReading(telemetry_.sample(), telemetry_.charge().has_value(), state_.zt == zt::ztide);
                 return Answer::of(o::fac, {sub, std::uint8_t(reading), std::uint8_t(reading >> 8)});
             }
             break;

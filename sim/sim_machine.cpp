@@ -29,8 +29,9 @@ SimMachine::SimMachine(SimOptions options, UdpSocketFactory& sockets)
       link_(sockets, failures_, counters_, options_.retryGapsMs, options_.id(), firstNetcount(options_.seed)),
       telemetry_(options_),
       engine_(std::make_unique<EngravingEngine>(options_)),
-      settings_(options_),
-      usage_(options_) {
+      records_(recordsFor(options_)),
+      settings_(records_->settings),
+      usage_(records_->usage) {
     state_.netstate = options_.netstate;
 }
 

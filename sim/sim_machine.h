@@ -18,6 +18,7 @@
 #include "sim/machine_report.h"
 #include "sim/machine_state.h"
 #include "sim/options.h"
+#include "sim/machine_records.h"
 #include "sim/settings_store.h"
 #include "sim/telemetry.h"
 #include "sim/usage_records.h"
@@ -62,6 +63,8 @@ public:
     // Its settings record (RAM and SD copies) and its factory and data records.
     const SettingsStore& settings() const { return settings_; }
     const UsageRecords& usage() const { return usage_; }
+    // The same records for the machine's Bluetooth LE side.
+    std::shared_ptr<MachineRecords> records() const { return records_; }
 
     // Named switches.
     void setSilent(bool silent) { failures_.silent = silent; }
@@ -133,8 +136,9 @@ private:
     std::optional<Endpoint> peer_;
     std::optional<Endpoint> owner_;
     LogGate gate_;
-    SettingsStore settings_;
-    UsageRecords usage_;
+    std::shared_ptr<MachineRecords> records_;
+    SettingsStore& settings_;
+    UsageRecords& usage_;
     int jobsAccounted_ = 0;
 };
 

@@ -27,6 +27,22 @@ const QString kCharSuffix = QStringLiteral("/service0010/char0011");
 const QString kDescSuffix = QStringLiteral("/service0010/char0011/desc0013");
 const char* kCccdUuid = "00002902-0000-1000-8000-00805f9b34fb";
 
+// Services a machine lists before its packet service, in handle order; the
+// second's UUID sorts after the packet service's, so an order by UUID or by
+// which discovery ends first shows.
+struct OtherService {
+    const char* path;
+    const char* uuid;
+    const char* charPath;
+    const char* charUuid;
+};
+const OtherService kOtherServices[] = {
+    {"/service0001", "00001800-0000-1000-8000-00805f9b34fb", "/service0001/char0002",
+     "00002a00-0000-1000-8000-00805f9b34fb"},  // generic access: the device name
+    {"/service0006", "0000fff0-0000-1000-8000-00805f9b34fb", "/service0006/char0007",
+     "0000fff1-0000-1000-8000-00805f9b34fb"},  // a vendor's own
+};
+
 QByteArray toBytes(const std::vector<std::uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
@@ -169,6 +185,21 @@ QVariantMap BluezDouble::serviceProps(const Device& d) const {
             {QStringLiteral("Device"), QVariant::fromValue(QDBusObjectPath(d.path))}};
 }
 
+namespace {
+QVariantMap otherServiceProps(const QString& device, const OtherService& o) {
+    return {{QStringLiteral("UUID"), QString::fromLatin1(o.uuid)},
+            {QStringLiteral("Primary"), true},
+            {QStringLiteral("Device"), QVariant::fromValue(QDBusObjectPath(device))}};
+}
+QVariantMap otherCharacteristicProps(const QString& device, const OtherService& o, int mtu) {
+    return {{QStringLiteral("UUID"), QString::fromLatin1(o.charUuid)},
+            {QStringLiteral("Service"), QVariant::fromValue(QDBusObjectPath(device + QLatin1String(o.path)))},
+            {QStringLiteral("Value"), QByteArray()},
+            {QStringLiteral("Flags"), QStringList{QStringLiteral("read")}},
+            {QStringLiteral("MTU"), QVariant::fromValue(static_cast<quint16>(mtu))}};
+}
+}  // namespace
+
 QVariantMap BluezDouble::characteristicProps(const Device& d) const {
     return {{QStringLiteral("UUID"), QString::fromLatin1(kCharacteristicUuid)},
             {QStringLiteral("Service"), QVariant::fromValue(QDBusObjectPath(d.path + kServiceSuffix))},
@@ -194,6 +225,11 @@ QVariantMap BluezDouble::propsOf(const QString& path, const QString& iface, bool
         if (d->resolved && rest == kServiceSuffix && iface == kService) return serviceProps(*d);
         if (d->resolved && rest == kCharSuffix && iface == kChar) return characteristicProps(*d);
         if (d->resolved && rest == kDescSuffix && iface == kDesc) return descriptorProps(*d);
+        for (const OtherService& o : kOtherServices) {
+            if (d->resolved && rest == QLatin1String(o.path) && iface == kService) return otherServiceProps(d->path, o);
+            if (d->resolved && rest == QLatin1String(o.charPath) && iface == kChar)
+                return otherCharacteristicProps(d->path, o, d->p->mtu());
+        }
     }
     *found = false;
     return {};
@@ -213,6 +249,11 @@ bool BluezDouble::handleMessage(const QDBusMessage& m, const QDBusConnection& c)
             if (!d->announced) continue;
             all.insert(QDBusObjectPath(d->path), {{kDevice, deviceProps(*d)}});
             if (!d->resolved) continue;
+            for (const OtherService& o : kOtherServices) {
+                all.insert(QDBusObjectPath(d->path + QLatin1String(o.path)), {{kService, otherServiceProps(d->path, o)}});
+                all.insert(QDBusObjectPath(d->path + QLatin1String(o.charPath)),
+                           {{kChar, otherCharacteristicProps(d->path, o, d->p->mtu())}});
+            }
             all.insert(QDBusObjectPath(d->path + kServiceSuffix), {{kService, serviceProps(*d)}});
             all.insert(QDBusObjectPath(d->path + kCharSuffix), {{kChar, characteristicProps(*d)}});
             all.insert(QDBusObjectPath(d->path + kDescSuffix), {{kDesc, descriptorProps(*d)}});
@@ -355,6 +396,10 @@ void BluezDouble::connectDevice(Device& d) {
     // The GATT objects go up before ServicesResolved: the central takes one
     // snapshot of them when it sees that flag.
     d.resolved = true;
+    for (const OtherService& o : kOtherServices) {
+        interfacesAdded(d.path + QLatin1String(o.path), {{kService, otherServiceProps(d.path, o)}});
+        interfacesAdded(d.path + QLatin1String(o.charPath), {{kChar, otherCharacteristicProps(d.path, o, d.p->mtu())}});
+    }
     interfacesAdded(d.path + kServiceSuffix, {{kService, serviceProps(d)}});
     interfacesAdded(d.path + kCharSuffix, {{kChar, characteristicProps(d)}});
     interfacesAdded(d.path + kDescSuffix, {{kDesc, descriptorProps(d)}});
@@ -371,6 +416,10 @@ void BluezDouble::disconnectDevice(Device& d, bool byMachine) {
         interfacesRemoved(d.path + kDescSuffix, {kDesc});
         interfacesRemoved(d.path + kCharSuffix, {kChar});
         interfacesRemoved(d.path + kServiceSuffix, {kService});
+        for (const OtherService& o : kOtherServices) {
+            interfacesRemoved(d.path + QLatin1String(o.charPath), {kChar});
+            interfacesRemoved(d.path + QLatin1String(o.path), {kService});
+        }
     }
     d.connected = false;
     propertiesChanged(d.path, kDevice, {{QStringLiteral("Connected"), false}});

@@ -44,7 +44,7 @@ std::string sms::picturename(bool chinese, int page) {
 }
 
 void sms::open() {
-    app_.u.vibrateIfEnabled();
+    // The manual button has vibrated already.
     view.setVisible(false);
     btnview.setVisible(true);
     btnview2.setVisible(true);

@@ -156,6 +156,9 @@ public:
     bool replysend(const Endpoint& ip);
     bool sendorder(std::uint8_t code);
     bool sendorder(std::uint8_t code, std::uint8_t b);
+    // A machine is connected on the active link (WiFi online, or Bluetooth
+    // LE connected and subscribed).
+    bool machineConnected() const;
     // These work on the active link's pending requests.
     bool checkreply(std::uint8_t code) const;
     void clearreply(std::uint8_t code);

@@ -43,6 +43,11 @@ bool udp::sendRaw(const Endpoint& to, const std::uint8_t* data, std::size_t len)
     return false;
 }
 
+bool udp::machineConnected() const {
+    if (!nowonline || !nowclient) return false;
+    return nowisudp || (hooks.bleConnected && hooks.bleConnected());
+}
+
 bool udp::checkreply(std::uint8_t code) const {
     return nowisudp ? replylist.noneWithCode(code) : app_.b.checkreply(code);
 }

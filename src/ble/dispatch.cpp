@@ -70,6 +70,7 @@ void ble::onAnswer(std::uint8_t code, std::span<const std::uint8_t> f) {
         case o::preview:
         case o::dkconfig: {
             const auto d = asDatagram(f);
+            app_.resume.onanswer(code, d.data(), d.size());
             u.onAnswerState(code, d.data(), d.size());
             break;
         }
@@ -81,6 +82,7 @@ void ble::onAnswer(std::uint8_t code, std::span<const std::uint8_t> f) {
                 // The storage outcome and the state come the other way round here.
                 auto d = asDatagram(f);
                 std::swap(d[11], d[12]);
+                app_.resume.onanswer(code, d.data(), d.size());
                 u.onAnswerState(code, d.data(), d.size());
             }
             break;
@@ -102,6 +104,11 @@ void ble::onAnswer(std::uint8_t code, std::span<const std::uint8_t> f) {
 
 std::uint16_t ble::onMachineRequest(std::uint8_t code, std::span<const std::uint8_t> f, bool repeat) {
     udp& u = app_.u;
+    // The job being followed learns what the machine asks for, as over WiFi.
+    if (!repeat && (code == o::zxdown || code == o::report_zt)) {
+        const auto d = asDatagram(f);
+        app_.resume.onrequest(code, d.data(), d.size());
+    }
     switch (code) {
         case o::report:
             replysbuf[0] = o::report;
@@ -151,6 +158,7 @@ void ble::onStatusReport(std::span<const std::uint8_t> f) {
     u.syfen = u.sytime / 60;
     u.symiao = u.sytime % 60;
     u.speeddownordk = r->speed;
+    app_.resume.onreport(nowclient->zt, std::uint16_t(r->ibfb));
     statusReports += 1;
     u.statusReports += 1;
     u.allowScreenSleep(!(nowclient->zt == 5 || nowclient->zt == 2));

@@ -3,6 +3,7 @@
 // the machine, online or offline.
 #include "app/app.h"
 #include "app/F.h"
+#include "job/ble_long_header.h"
 #include "job/continue_job.h"
 #include "job/job_header.h"
 #include "job/job_image.h"
@@ -17,8 +18,7 @@ const Text kContinuing{"继续雕刻:", "Continue engraving:"};
 }  // namespace
 
 void F::intcontinue(std::uint8_t mode) {
-    // Followed over WiFi only.
-    if (!app_.u.nowisudp || !joblinkconnected()) return;
+    if (!joblinkconnected()) return;
     ++prepgen_;
     preparing_ = false;
     joblinkclear();
@@ -42,7 +42,8 @@ void F::finishcontinue(std::uint8_t mode) {
     updkconfig(false);
     const MachineValues v{pointtime, cuttime, dkA, cutA, dkpwm, cutpwm};
     const std::uint64_t id = jobidentity(list, v);
-    const auto rec = u.nowclient ? app_.resume.record(u.nowclient->id, id) : std::nullopt;
+    const auto machine = app_.resume.connectedmachine();
+    const auto rec = machine ? app_.resume.record(*machine, id) : std::nullopt;
     if (!rec || !rec->interrupted() || rec->total != list.size()) {
         u.setzttext(kNothingToContinue, false, 100);
         return;
@@ -61,7 +62,7 @@ void F::finishcontinue(std::uint8_t mode) {
     pointstext.setText(std::to_string(list.size()));
     const bool absolute = jdzbcheckbox.isOn();
     if (mode == o::mode_zx) {
-        packetcount = int(packetcountfor(list.size(), wifipacketpoints));
+        packetcount = int(packetcountfor(list.size(), u.nowisudp ? wifipacketpoints : blepacketpoints));
         const auto h = onlineheader(list.size(), packetcount, middlex, middley, v);
         if (joblinksend(o::intzxdk, h.data(), h.size()))
             app_.resume.jobsent(mode, list.size(), id, total, c.base, c.prefix, absolute);
@@ -72,8 +73,15 @@ void F::finishcontinue(std::uint8_t mode) {
         const JobPlacement place{minx, miny, maxx, maxy, middlex, middley};
         const std::vector<std::uint8_t> h = offlineheader(mode, list.size(), image, place, v);
         blelx = BleLongHeader{};
-        if (joblinksend(o::intlxdk, h.data(), h.size()))
-            app_.resume.jobsent(mode, list.size(), id, total, c.base, c.prefix, absolute);
+        if (u.nowisudp || !needsblepieces(image.blockcount)) {
+            if (joblinksend(o::intlxdk, h.data(), h.size()))
+                app_.resume.jobsent(mode, list.size(), id, total, c.base, c.prefix, absolute);
+        } else {
+            // Too long for one Bluetooth LE frame: in pieces, as a new job's header.
+            blelx = makeblelongheader(h, image.blockcount);
+            const std::vector<std::uint8_t> first = blepiecepayload(blelx, 1);
+            joblinksend(o::intlxdk, first.data(), first.size());
+        }
     }
     u.setzttext(u.tr(kContinuing) + " " + std::to_string(c.base) + " / " + std::to_string(total), false, 100);
 }

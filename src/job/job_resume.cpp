@@ -1,6 +1,7 @@
 #include "job/job_resume.h"
 
 #include "app/app.h"
+#include "job/job_header.h"
 #include "protocol/bytes.h"
 
 namespace orvex {
@@ -34,14 +35,15 @@ void JobResume::bind() {
 void JobResume::jobsent(std::uint8_t mode, std::size_t sent, std::uint64_t identity, std::size_t total,
                         std::size_t base, std::size_t prefix, bool absolute) {
     following_ = false;
-    if (!trackedmode(mode) || !app_.u.nowisudp || !app_.u.nowclient) return;
+    const auto machine = connectedmachine();
+    if (!trackedmode(mode) || !machine) return;
     following_ = true;
-    machine_ = app_.u.nowclient->id;
+    machine_ = *machine;
     mode_ = mode;
     identity_ = identity;
     absolute_ = absolute;
     sent_ = sent;
-    progress_.begin(total, sent, base, prefix, 200);
+    progress_.begin(total, sent, base, prefix, std::size_t(app_.u.nowisudp ? wifipacketpoints : blepacketpoints));
     saved_ = std::size_t(-1);
     save();
 }
@@ -66,8 +68,25 @@ void JobResume::save() {
     if (progress_.complete()) following_ = false;
 }
 
+std::optional<std::uint32_t> JobResume::connectedmachine() const {
+    const udp& u = app_.u;
+    if (!u.nowclient) return std::nullopt;
+    if (u.nowisudp) return u.nowclient->id;
+    if (!app_.b.nowclient) return std::nullopt;
+    // FNV-1a of the address, its top bit set: apart from the WiFi ids of the models.
+    std::uint32_t h = 2166136261u;
+    for (const char c : app_.b.nowclient->addr) h = (h ^ std::uint8_t(c >= 'a' && c <= 'f' ? c - 32 : c)) * 16777619u;
+    return h | 0x80000000u;
+}
+
+void JobResume::onreport(std::uint8_t state, std::uint16_t figure) {
+    if (!following_ || connectedmachine() != machine_) return;
+    progress_.progress(state, figure);
+    save();
+}
+
 void JobResume::onanswer(std::uint8_t code, const std::uint8_t* d, std::size_t len) {
-    if (!following_ || !app_.u.nowclient || app_.u.nowclient->id != machine_ || len < 12) return;
+    if (!following_ || connectedmachine() != machine_ || len < 12) return;
     const std::uint8_t state = d[11] & 0x0F;
     switch (code) {
         case o::intzxdk:
@@ -91,7 +110,7 @@ void JobResume::onanswer(std::uint8_t code, const std::uint8_t* d, std::size_t l
 }
 
 void JobResume::onrequest(std::uint8_t code, const std::uint8_t* d, std::size_t len) {
-    if (!following_ || !app_.u.nowclient || app_.u.nowclient->id != machine_) return;
+    if (!following_ || connectedmachine() != machine_) return;
     if (code == o::zxdown && len >= 16 && mode_ == o::mode_zx && rd24(d + 11) == sent_) {
         progress_.packetasked(rd16(d + 14));
     } else if (code == o::report_zt && len >= 15) {
@@ -115,7 +134,9 @@ std::optional<ResumeRecord> JobResume::forworkarea() {
     if (!app_.u.nowclient || !f.cminmax() || !f.clist()) return std::nullopt;
     f.updkconfig(false);
     const MachineValues v{f.pointtime, f.cuttime, f.dkA, f.cutA, f.dkpwm, f.cutpwm};
-    auto r = record(app_.u.nowclient->id, jobidentity(f.list, v));
+    const auto machine = connectedmachine();
+    if (!machine) return std::nullopt;
+    auto r = record(*machine, jobidentity(f.list, v));
     if (r && r->total != f.list.size()) return std::nullopt;
     return r;
 }
@@ -130,9 +151,10 @@ std::optional<ResumeRecord> JobResume::lastinterrupted(std::uint32_t machine) co
 void JobResume::tick() {
     const udp& u = app_.u;
     bool show = false;
-    if (u.nowisudp && u.nowonline && u.nowclient && u.nowclient->zt == zt::ztide) {
-        const bool runninghere = following_ && machine_ == u.nowclient->id && !progress_.started();
-        show = !runninghere && lastinterrupted(u.nowclient->id).has_value();
+    const auto machine = connectedmachine();
+    if (u.machineConnected() && machine && u.nowclient->zt == zt::ztide) {
+        const bool runninghere = following_ && machine_ == *machine && !progress_.started();
+        show = !runninghere && lastinterrupted(*machine).has_value();
     }
     Panel& oj = app_.widgets.get<Panel>("continueoj");
     if (oj.visible() != show) oj.setVisible(show);

@@ -1,6 +1,6 @@
 #pragma once
-// Continuing a job that ended early. While a job runs over WiFi it keeps how
-// far the machine certainly got (job_progress.h), in the preferences under
+// Continuing a job that ended early. While a job runs (over either link) it
+// keeps how far the machine certainly got (job_progress.h), in the preferences under
 // the job's identity; the job buttons then offer "Continue engraving", which
 // sends the rest of the job (continue_job.h) online or offline.
 #include <cstddef>
@@ -37,8 +37,16 @@ public:
 
     // What the connected machine told the application (the dispatcher calls
     // these for every answer and every new request of that machine).
+    // Both in the WiFi datagram layout (the Bluetooth LE dispatcher converts).
     void onanswer(std::uint8_t code, const std::uint8_t* data, std::size_t len);
     void onrequest(std::uint8_t code, const std::uint8_t* data, std::size_t len);
+    // A status report's state and progress figure (the Bluetooth LE link's
+    // reports are the machine's own requests, in their own layout).
+    void onreport(std::uint8_t state, std::uint16_t figure);
+
+    // The key of the connected machine's records: its id over WiFi; over
+    // Bluetooth LE, which announces no id, one made from its address.
+    std::optional<std::uint32_t> connectedmachine() const;
 
     // Every 0.1 s: the continue buttons show while an interrupted job of the
     // connected, idle machine is on record.

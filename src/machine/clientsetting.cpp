@@ -82,7 +82,7 @@ clientsetting::clientsetting(App& app)
     rescd();
 }
 
-bool clientsetting::connected() const { return app_.u.nowisudp && app_.u.nowonline && app_.u.nowclient; }
+bool clientsetting::connected() const { return app_.u.machineConnected(); }
 
 void clientsetting::applyLanguage() {
     const int lang = app_.u.language;
@@ -114,15 +114,26 @@ void clientsetting::showRecord(const SettingsRecord& r) {
 }
 
 void clientsetting::onSettingsImage(std::uint8_t sub, const std::uint8_t* image, std::size_t n) {
+    // A refused image leaves every buffer as it was: the data page reads its model from rbuf.
+    ImageRefusal refusal;
+    std::array<std::uint8_t, 512> in{};
     if (sub == o::getsettinguser) {
-        rbuf.fill(0);
         n = std::min(n, settingsimagelen);
-        std::memcpy(rbuf.data(), image, n);
+        std::memcpy(in.data(), image, n);
+        if (!readSettingsImage(in.data(), n, &refusal)) {
+            app_.u.setzttext(refusal.why, false, 100);
+            return;
+        }
+        rbuf = in;
         read(n);
     } else if (sub == o::getsettingfac_data) {
-        rbufdata.fill(0);
         n = std::min(n, dataimagelen);
-        std::memcpy(rbufdata.data(), image, n);
+        std::memcpy(in.data(), image, n);
+        if (!readDataImage(in.data(), n, &refusal)) {
+            app_.u.setzttext(refusal.why, false, 100);
+            return;
+        }
+        rbufdata = in;
         readdata(n);
     }
 }
@@ -311,13 +322,13 @@ void clientsetting::sendgetdata() {
 }
 
 bool clientsetting::readdata(std::size_t n) {
-    modedata = rbuf[3];
     ImageRefusal refusal;
     const auto img = readDataImage(rbufdata.data(), n, &refusal);
     if (!img) {
         app_.u.setzttext(refusal.why, false, 100);
         return false;
     }
+    modedata = rbuf[3];
     iddata = img->iddata;
     crcdata = img->crcdata;
     fac = img->factory;
@@ -346,9 +357,14 @@ void clientsetting::onFactoryAnswer(const std::uint8_t* d, std::size_t len) {
     else if (len >= 15 && d[11] == o::ufacsave && d[12] == o::uc420) readadvconver(rd16(d + 13));
 }
 
-void clientsetting::readadjiao(std::uint32_t adjiao) { checkvtext.setText(voltageCheckText(adjiao)); }
+void clientsetting::readadjiao(std::uint32_t reading) {
+    adjiao = reading;
+    checkvtext.setText(voltageCheckText(adjiao));
+}
 
 void clientsetting::readadvconver(std::uint16_t value) {
+    // Kept, so the data page shows the reading when it is drawn again.
+    fac.advconver = value;
     app_.widgets.get<Label>("advconverlabel").setText("V calibration:" + std::to_string(value));
 }
 

@@ -34,8 +34,9 @@ public:
     std::uint8_t modedata = 0;
     std::uint32_t iddata = 0;
     std::uint32_t crcdata = 0;
-    FactoryRecord fac;
+    FactoryRecord fac;  // advconver also from the calibration reading
     DataRecord data;
+    std::uint32_t adjiao = 0;  // the last voltage check's reading
     // Images read since start (drivers wait on them).
     int settingsRead = 0;
     int dataRead = 0;

@@ -51,8 +51,7 @@ void udp::tsdisconnect() {
         setzttext(kTryMode, false, 60);
         return;
     }
-    const bool connected = nowisudp ? nowonline : (hooks.bleConnected && hooks.bleConnected());
-    if (connected) return;
+    if (nowisudp ? nowonline : (hooks.bleConnected && hooks.bleConnected())) return;
     if (nowclient && nowclient->online == 255)
         setzttext(kShutDown, false, 60);
     else

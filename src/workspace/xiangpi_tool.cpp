@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/F.h"
 #include "workspace/item.h"
+#include "workspace/rotate.h"
 
 namespace orvex {
 
@@ -27,6 +28,22 @@ Trimmed blankEdges(const Picture& p) {
             }
     if (maxrow < 0) return {};
     return {std::max(0, minx - 1), std::max(0, p.height() - 1 - maxrow - 1)};
+}
+
+bool quarterTurn(int rotate) { return rotate == 0 || rotate == 90 || rotate == 180 || rotate == 270; }
+
+// The source turned and mirrored as the work area shows it.
+PicturePtr asShown(const tp& t) {
+    if (t.rotate == 0 && !t.flipx && !t.flipy) return nullptr;
+    return rotate32to32(*t.yuantexture, t.flipx, t.flipy, t.rotate);
+}
+
+// Back from the work area's orientation to the source's: the mirror first
+// (it was applied last), then the turn the other way.
+PicturePtr asSource(const Picture& shown, const tp& t) {
+    PicturePtr unmirrored = rotate32to32(shown, t.flipx, t.flipy, 0);
+    if (!unmirrored) return nullptr;
+    return rotate32to32(*unmirrored, false, false, (360 - t.rotate) % 360);
 }
 }  // namespace
 
@@ -58,7 +75,10 @@ void xiangpitool::open() {
     }
     item_ = t;
     f_.editcd.setVisible(false);
-    eraser.setup(*t->yuantexture);
+    // The user wipes what the work area shows, turned and mirrored.
+    const PicturePtr shown = quarterTurn(t->rotate) && t->angle == 0 ? asShown(*t) : nullptr;
+    shownTurned_ = shown != nullptr;
+    eraser.setup(shown ? *shown : *t->yuantexture);
     eraser.brushSize = int(erasersizeslider.value());
     eraserimg.setPicture(eraser.MyTex.get());
     eraseroj.setVisible(true);
@@ -103,11 +123,17 @@ void xiangpitool::ok() {
         return;
     }
     PicturePtr erased = std::move(eraser.MyTex);
+    const bool turned = shownTurned_;
     close();
-    // What is left stays where it was on the work area (upright items; a
-    // turned one keeps its corner).
+    // Blank edges as the work area shows them: what is left stays where it was.
     const Trimmed cut = blankEdges(*erased);
-    const int w0 = t->width(), h0 = t->height();
+    // A free turn is beyond the eraser's frame: such an item is wiped as its source lies.
+    const bool upright = quarterTurn(t->rotate) && t->angle == 0;
+    if (turned) {
+        erased = asSource(*erased, *t);
+        if (!erased) return;
+    }
+    const int left = t->posx, top = t->posy;
     ItemResult r = makeItem(erased, true);
     if (!r.item) {
         // Everything wiped: the item stays as it was.
@@ -123,12 +149,12 @@ void xiangpitool::ok() {
     f_.yuanpoints255 = t->yuanpoints255;
     f_.nowtp = t;
     f_.imgchuli();
-    // With absolute coordinates the work area has kept the item's centre.
-    if (t->rotate == 0 && t->angle == 0 && t->width() > 0 && !f_.jdzbcheckbox.isOn()) {
-        const int dx = int(std::lround(cut.left * t->zoomx)), dy = int(std::lround(cut.top * t->zoomy));
-        const int rightCut = w0 - t->width() - dx, bottomCut = h0 - t->height() - dy;
-        t->posx += t->flipx ? rightCut : dx;
-        t->posy += t->flipy ? bottomCut : dy;
+    if (upright && t->width() > 0) {
+        // The scale of the work area's axes: the factors belong to the source's.
+        const bool across = t->rotate == 90 || t->rotate == 270;
+        const double sx = across ? t->zoomy : t->zoomx, sy = across ? t->zoomx : t->zoomy;
+        t->posx = left + int(std::lround(cut.left * sx));
+        t->posy = top + int(std::lround(cut.top * sy));
         f_.showitems();
         f_.findpo();
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The edit menu's Erase: the selected picture item's source opened on the
-// eraser surface. Confirming makes the erased picture the item's source (its
-// tone and counts derived anew); cancelling leaves the item as it was.
+// eraser surface as the work area shows it (turned, mirrored). Confirming
+// turns the erased picture back and makes it the item's source (its tone and
+// counts derived anew), what is left staying where it was; cancelling leaves
+// the item as it was.
 #include "platform/widgets.h"
 #include "workspace/tp.h"
 #include "workspace/xiangpi.h"
@@ -34,6 +36,7 @@ private:
     App& app_;
     F& f_;
     tp* item_ = nullptr;
+    bool shownTurned_ = false;  // the surface shows the source turned or mirrored
     Vec2 surface(double x, double y) const;
     void close();
 };

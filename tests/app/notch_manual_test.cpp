@@ -108,6 +108,9 @@ struct Manual : ::testing::Test {
 };
 
 TEST_F(Manual, every_page_opens_alone_at_its_top_left_in_both_languages) {
+    // Content heights of pages 1-6, as the manual's layout gives them.
+    constexpr int chinese[] = {1400, 2400, 3700, 4150, 2200, 7200};
+    constexpr int english[] = {1400, 2400, 4000, 4200, 2250, 7100};
     app->openmanual();
     ASSERT_TRUE(m->shown());
     EXPECT_TRUE(m->btnview.visible());
@@ -124,14 +127,27 @@ TEST_F(Manual, every_page_opens_alone_at_its_top_left_in_both_languages) {
             Image& shown = cn ? *m->img[std::size_t(page - 1)] : *m->imgen[std::size_t(page - 1)];
             EXPECT_TRUE(shown.visible());
             EXPECT_EQ(shown.source(), std::string("manual/") + (cn ? "cn" : "en") + std::to_string(page) + ".png");
-            EXPECT_EQ(m->tram.height(), (cn ? sms::heightcn : sms::heighten)[std::size_t(page - 1)]);
+            EXPECT_EQ(m->tram.height(), (cn ? chinese : english)[page - 1]);
         }
     press("smsmcnbtn");
     EXPECT_TRUE(m->mcn.visible());
     EXPECT_EQ(shownPages(), 1);
     EXPECT_EQ(m->tram.height(), 8500);
+    press("smsmenbtn");
+    EXPECT_TRUE(m->men.visible());
+    EXPECT_EQ(shownPages(), 1);
+    EXPECT_EQ(m->tram.height(), 8500);
     m->loadimgcn(7);  // not a page: nothing changes
-    EXPECT_TRUE(m->mcn.visible());
+    EXPECT_TRUE(m->men.visible());
+}
+
+TEST_F(Manual, one_press_of_the_manual_button_vibrates_once_and_opens_the_screen) {
+    app->u.vibration.setValue(true);
+    ASSERT_TRUE(app->u.needzd);
+    h.fake.vibrator.calls.clear();
+    press("loadsmsbtn");
+    EXPECT_TRUE(m->shown());
+    EXPECT_EQ(h.fake.vibrator.calls.size(), 1u);
 }
 
 TEST_F(Manual, the_back_key_leaves_a_page_then_the_screen) {

@@ -324,6 +324,43 @@ TEST_F(SettingsPanel, TheVoltageCheckAndTheCalibrationReadingsAreShown) {
     press("checkvbtn");
     answer(o::fac, kAt, {o::ufacsave, o::uc420, 0xE9, 0x02});
     EXPECT_EQ(app->widgets.get<Label>("advconverlabel").text(), "V calibration:745");
+    EXPECT_EQ(cs->fac.advconver, 745) << "kept as read";
+    cs->datalanguage();
+    EXPECT_EQ(app->widgets.get<Label>("advconverlabel").text(), "V calibration:745") << "drawn again, not the old value";
+}
+
+TEST_F(SettingsPanel, ARefusedImageLeavesEveryBufferAsItWasAndTheDataPageKeepsItsModel) {
+    open();
+    press("databtn");
+    const auto good = writeDataImage(kId, FactoryRecord{}, DataRecord{});
+    std::vector<std::uint8_t> q{o::getsettingfac_data};
+    q.insert(q.end(), good.begin(), good.end());
+    answer(o::getsetting, kAt, q);
+    const auto rbuf = cs->rbuf;
+    const auto rbufdata = cs->rbufdata;
+    const std::string model = app->widgets.get<Label>("modellabel").text();
+    ASSERT_EQ(model.rfind("model:Q1 ", 0), 0u) << model;
+
+    // A damaged settings image of another model (id byte 3).
+    press("settingbtn");
+    const SettingsBytes b = settingsToBytes(machineRecord());
+    auto img = writeSettingsImage(0x03000077, settingsCrc(b), settingsCrc(b), b);
+    img[12 + 10] ^= 0x01;
+    std::vector<std::uint8_t> p{o::getsettinguser};
+    p.insert(p.end(), img.begin(), img.end());
+    answer(o::getsetting, kAt, p);
+    EXPECT_EQ(cs->rbuf, rbuf);
+    // A damaged data image.
+    press("databtn");
+    auto bad = writeDataImage(0x03000077, FactoryRecord{}, DataRecord{});
+    bad[40] ^= 0x01;
+    std::vector<std::uint8_t> r{o::getsettingfac_data};
+    r.insert(r.end(), bad.begin(), bad.end());
+    answer(o::getsetting, kAt, r);
+    EXPECT_EQ(cs->rbufdata, rbufdata);
+
+    answer(o::getsetting, kAt, q);
+    EXPECT_EQ(app->widgets.get<Label>("modellabel").text(), model) << "the model of the image accepted last";
 }
 
 TEST_F(SettingsPanel, DeletingTheOfflineFileAsksTheMachineAndItsAnswerReports) {

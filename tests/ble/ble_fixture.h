@@ -23,9 +23,14 @@ protected:
 
     // The WiFi simulator, the Bluetooth LE one and the app; nothing searches
     // over Bluetooth LE until the test says so.
-    void startBoth(sim::SimOptions bleOptions = {}) {
-        startMachine();
-        bleMachine = std::make_unique<sim::BleSimMachine>(std::move(bleOptions), bleAddr);
+    void startBoth(sim::SimOptions bleOptions = {}) { startBoth(bleOptions, false); }
+    // One machine reached by both links: its two sides share its records.
+    void startOneMachineOnBothLinks(const sim::SimOptions& o) { startBoth(o, true); }
+    void startBoth(sim::SimOptions bleOptions, bool oneMachine) {
+        if (oneMachine) startMachine(bleOptions);
+        else startMachine();
+        bleMachine = std::make_unique<sim::BleSimMachine>(std::move(bleOptions), bleAddr,
+                                                          oneMachine ? machine->records() : nullptr);
         central.addPeripheral(*bleMachine);
         bleCentral = &central;
         alsoRun = [this](int ms) { central.advance(ms); };

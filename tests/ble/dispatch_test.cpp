@@ -70,6 +70,67 @@ TEST_F(BleDispatch, ARepeatIsAnsweredButActedOnOnceUntilTwelveNewerRequests) {
     EXPECT_EQ(b().statusReports, reports + 14) << "after 12 newer requests the number is new again";
 }
 
+TEST_F(BleDispatch, TheRingHoldsTwelveRequestsAndIsClearedOnSubscription) {
+    const int reports = b().statusReports;
+    b().re(report(900, 1));
+    for (std::uint16_t n = 901; n <= 911; ++n) b().re(report(n, 1));
+    ASSERT_EQ(b().statusReports, reports + 12);
+    b().re(report(900, 1));
+    EXPECT_EQ(b().statusReports, reports + 12) << "eleven newer requests: still a repeat";
+    EXPECT_EQ(writesOf(900), 2) << "the repeat is answered";
+    b().re(report(912, 1));
+    b().re(report(900, 1));
+    EXPECT_EQ(b().statusReports, reports + 14) << "twelve newer requests: acted on again";
+
+    b().re(report(950, 1));
+    const int before = b().statusReports;
+    b().re(report(950, 1));
+    ASSERT_EQ(b().statusReports, before) << "a repeat";
+    bleMachine->restart(now);
+    ASSERT_TRUE(until([&] { return !b().connected; }, 3000));
+    bleOnline();
+    bleMachine->statusEveryMs = 0;
+    go(300);
+    const int again = b().statusReports;
+    b().re(report(950, 1));
+    EXPECT_EQ(b().statusReports, again + 1) << "a new subscription starts with an empty ring";
+}
+
+TEST_F(BleDispatch, EveryPackedFieldOfTheStatusReportKeepsItsHighBits) {
+    // Values chosen so every field needs its top bits.
+    const std::uint16_t batv = 0x5A3, dianya = 0x6B7, wendu = 0x81C2, sytime = 0xF234;
+    const std::uint32_t progress = 0x5ABC, dktime = 0xABCDE, speed = 0x9F3;
+    Bytes p(16, 0);
+    p[0] = 0x94;
+    p[1] = std::uint8_t(2 | ((batv >> 8) << 2) | ((dianya >> 8) << 5));
+    p[2] = std::uint8_t(dianya & 0xFF);
+    p[3] = std::uint8_t(batv & 0xFF);
+    p[4] = 0xCD;
+    wr16(&p[5], wendu);
+    p[7] = 0xB4;
+    p[8] = std::uint8_t(progress & 0xFF);
+    p[9] = std::uint8_t(0x80 | (progress >> 8));
+    wr16(&p[10], std::uint16_t(dktime & 0xFFFF));
+    p[12] = std::uint8_t(((dktime >> 16) << 4) | (speed >> 8));
+    wr16(&p[13], sytime);
+    p[15] = std::uint8_t(speed & 0xFF);
+    b().re(bleFrame(0x80 | o::report, 990, p));
+    const btclient& c = *b().nowclient;
+    EXPECT_EQ(c.zt, 0x94);
+    EXPECT_EQ(c.power, 2);
+    EXPECT_EQ(c.batv, 0x5A3);
+    EXPECT_EQ(c.dianya, 0x6B7);
+    EXPECT_EQ(c.dianliang, 0xCD);
+    EXPECT_EQ(c.wendu, 0x81C2);
+    EXPECT_EQ(c.xinhao, 0xB4);
+    const udp& u = app->u;
+    EXPECT_EQ(u.ibfb, 0x5ABC);
+    EXPECT_EQ(u.isdownsp, 1);
+    EXPECT_EQ(u.dktime, 0xABCDE);
+    EXPECT_EQ(u.sytime, 0xF234);
+    EXPECT_EQ(u.speeddownordk, 0x9F3);
+}
+
 TEST_F(BleDispatch, TheStatusReportSetsTheWholeStateByteAndTheLinksSpeedTexts) {
     b().re(report(800, 0x15));
     EXPECT_EQ(b().nowclient->zt, 0x15);

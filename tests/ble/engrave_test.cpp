@@ -1,7 +1,7 @@
 // Jobs over Bluetooth LE against the simulated engraver: the same picture
 // engraved over WiFi and over this link gives the same engraving; long
 // headers in pieces; a lossy link; a dropped link during a download; the
-// firmware update; the settings record in two parts.
+// firmware update. The settings record's two parts: settings_panel_test.cpp.
 #include "ble_fixture.h"
 #include "protocol/bytes.h"
 
@@ -245,6 +245,43 @@ TEST_F(BleFirmware, TheImageGoesOver128ByteChunksAndSuccessRestartsTheSearch) {
     EXPECT_TRUE(until([&] { return bleListed() != nullptr; }, 5000));
 }
 
+// CRC-32/MPEG-2 bit by bit, apart from the table the app uses.
+std::uint32_t crcBitwise(const Bytes& b) {
+    std::uint32_t r = 0xFFFFFFFF;
+    for (std::uint8_t byte : b) {
+        r ^= std::uint32_t(byte) << 24;
+        for (int i = 0; i < 8; ++i) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+    }
+    return r;
+}
+
+TEST_F(BleFirmware, TheStartRequestCarriesThePaddedLengthAndItsChecksum) {
+    startBoth();
+    bleSearch();
+    btclient& c = *bleListed();
+    c.version = std::uint16_t(c.version - 1);
+    b().selectclient(bleAddr);
+    app->m.nobtn();
+    bleMachine->failures().silent = true;
+    const Bytes fw = image(100001);
+    app->u.intota(fw, "fw.bin");
+    ASSERT_TRUE(until([&] { return b().connected && !central.written.empty() && (lastWritten()[0] & 0x1F) == o::intota; },
+                      3000));
+    const Bytes f = lastWritten();
+    ASSERT_EQ(f.size(), 12u);
+    EXPECT_EQ(f[3], 12);
+    EXPECT_EQ(f[4], 1);
+    // Rounded up to a multiple of 4 with 0xFF.
+    Bytes padded = fw;
+    padded.resize(100004, 0xFF);
+    EXPECT_EQ(f[5] | (f[6] << 8) | (f[7] << 16), 100004);
+    const std::uint32_t crc = crcBitwise(padded);
+    EXPECT_EQ(f[8], std::uint8_t(crc));
+    EXPECT_EQ(f[9], std::uint8_t(crc >> 8));
+    EXPECT_EQ(f[10], std::uint8_t(crc >> 16));
+    EXPECT_EQ(f[11], std::uint8_t(crc >> 24));
+}
+
 TEST_F(BleFirmware, AnUnansweredStartSaysTheUpdateIsNotResponding) {
     startBoth();
     bleSearch();
@@ -286,43 +323,6 @@ TEST_F(BleFirmware, CancellingWhileConnectedAsksTheMachineAndItsAnswerDisconnect
     ASSERT_TRUE(until([&] { return !app->u.progressf.visible(); }, 3000));
     EXPECT_FALSE(bleEngine().firmwareRunning());
     EXPECT_EQ(app->u.otaing, 0);
-}
-
-TEST_F(BleEngrave, TheSettingsRecordTravelsInTwoPartsEachWay) {
-    bleOnline();
-    Bytes record(240);
-    for (std::size_t i = 0; i < record.size(); ++i) record[i] = std::uint8_t(i + 1);
-    // Composed as for WiFi: sub-command, id, record CRC, record.
-    udp& u = app->u;
-    u.udpsbuf[0] = o::setsetting;
-    u.udpsbuf[11] = o::setsettingusersd;
-    wr32(&u.udpsbuf[12], 0x11223344);
-    wr32(&u.udpsbuf[16], 0xA1B2C3D4);
-    std::copy(record.begin(), record.end(), u.udpsbuf.begin() + 20);
-    u.udpslen = 260;
-    ASSERT_TRUE(u.replysend({}));
-    const Bytes part0 = lastWritten();
-    ASSERT_EQ(part0.size(), 126u);
-    EXPECT_EQ(part0[5], 0);
-    EXPECT_EQ(Bytes(part0.begin() + 6, part0.end()), Bytes(record.begin() + 120, record.end()))
-        << "record bytes 120-239 go first";
-    ASSERT_TRUE(until([&] { return statusSays("Permanently save settings"); }, 3000));
-    const auto& image = bleMachine->settingsImage();
-    EXPECT_EQ(rd32(&image[0]), 0x11223344u);
-    EXPECT_EQ(rd32(&image[4]), 0xA1B2C3D4u);
-    EXPECT_EQ(Bytes(image.begin() + 8, image.begin() + 248), record);
-
-    std::vector<std::uint8_t> got;
-    app->u.hooks.settingsReceived = [&](std::uint8_t sub, const std::uint8_t* p, std::size_t n) {
-        if (sub == o::getsettinguser) got.assign(p, p + n);
-    };
-    app->u.udpsbuf[0] = o::getsetting;
-    app->u.udpsbuf[11] = o::getsettinguser;
-    app->u.udpslen = 12;
-    ASSERT_TRUE(app->u.replysend({}));
-    EXPECT_EQ(lastWritten().size(), 6u);
-    ASSERT_TRUE(until([&] { return !got.empty(); }, 3000));
-    EXPECT_EQ(Bytes(got.begin(), got.begin() + 252), Bytes(image.begin(), image.end()));
 }
 
 }  // namespace

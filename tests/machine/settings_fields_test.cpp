@@ -84,6 +84,36 @@ TEST(SettingFields, NumbersAreReadLenientlyAndClampedWhileTheFieldKeepsTheText) 
     }
 }
 
+TEST(SettingFields, TheOtherNumberFieldsAreClampedToTheirRangesAtBothEnds) {
+    struct Case {
+        const char* key;
+        std::size_t offset;
+        bool word;
+        int lo, hi;      // the range entries are clamped to
+        int storedBias;  // stored = clamped entry + bias (degrees are kept + 20)
+    };
+    const Case cases[] = {
+        {"cutspeedxnum", 187, true, 2000, 10000, 0},    {"golicspeedxnum", 189, true, 2500, 10000, 0},
+        {"golicspeedynum", 199, true, 2500, 10000, 0},  {"previewspeedxnum", 191, true, 1300, 4000, 0},
+        {"previewspeedynum", 201, true, 1300, 4000, 0}, {"findspeedxnum", 193, true, 1000, 4000, 0},
+        {"findspeedynum", 203, true, 1000, 4000, 0},    {"guandelaynum", 207, false, 0, 250, 0},
+        {"previewmaxtimenum", 224, false, 0, 255, 0},   {"temfanstartnumCD", 232, false, 25, 50, 20},
+        {"temfanstartnumIDE", 234, false, 25, 50, 20},
+    };
+    for (const Case& c : cases) {
+        auto stored = [&](const std::string& entry) {
+            const SettingsBytes b = saved(c.key, entry);
+            return c.word ? b[c.offset] | (b[c.offset + 1] << 8) : int(b[c.offset]);
+        };
+        EXPECT_EQ(stored(std::to_string(c.lo - 1)), c.lo + c.storedBias) << c.key << " below its range";
+        EXPECT_EQ(stored(std::to_string(c.hi + 1)), c.hi + c.storedBias) << c.key << " above its range";
+        EXPECT_EQ(stored(std::to_string(c.lo)), c.lo + c.storedBias) << c.key << " at its low end";
+        EXPECT_EQ(stored(std::to_string(c.hi)), c.hi + c.storedBias) << c.key << " at its high end";
+        const int mid = (c.lo + c.hi) / 2;
+        EXPECT_EQ(stored(std::to_string(mid)), mid + c.storedBias) << c.key << " inside its range";
+    }
+}
+
 TEST(SettingFields, FanStopEntriesOfFortySixOrMoreBecomeFifty) {
     for (const char* key : {"temfanstopnumDK", "temfanstopnumCD", "temfanstopnumIDE"}) {
         const std::size_t at = key == std::string("temfanstopnumDK") ? 231 : key == std::string("temfanstopnumCD") ? 233 : 235;

@@ -55,6 +55,36 @@ TEST_F(Presets, DefaultTimesByModelColumn) {
     EXPECT_EQ(presetPrefix(77), "1_?");
 }
 
+TEST(PresetDefaults, AFreshPanelShowsEveryCellOfTheDefaultTableForItsModel) {
+    // Materials 1-9 by column: Q1 (and models outside the table), Q2, Q3, Q4-Q10.
+    const char* const q1col[] = {"1", "5", "8", "10", "10", "12", "14", "100", "100"};
+    const char* const q2col[] = {"1", "4", "6", "7", "6", "8", "6", "60", "60"};
+    const char* const q3col[] = {"1", "3", "3", "3", "3", "4", "4", "30", "30"};
+    const char* const q4col[] = {"1", "2", "2", "2", "2", "2", "3", "10", "10"};
+    struct Case {
+        int model;
+        const char* const* times;
+    };
+    for (const Case& c : {Case{q1, q1col}, Case{q2, q2col}, Case{q3, q3col}, Case{q4, q4col}, Case{q5, q4col},
+                          Case{q7, q4col}, Case{q10, q4col}}) {
+        AppHarness h;
+        h.fake.prefs.setInt("lastmodel", c.model);
+        App& app = h.start();
+        app.widgets.get<Button>("dkcanshubtn").press();
+        for (int i = 1; i <= 9; ++i) {
+            EXPECT_EQ(app.widgets.get<Input>("ct" + std::to_string(i)).text(), c.times[i - 1])
+                << "model " << c.model << " material " << i;
+            EXPECT_EQ(app.widgets.get<Input>("ca" + std::to_string(i)).text(), "100") << c.model << " " << i;
+        }
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(app.widgets.get<Input>("uct" + std::to_string(i)).text(), "5");
+            EXPECT_EQ(app.widgets.get<Input>("uca" + std::to_string(i)).text(), "100");
+            EXPECT_EQ(app.widgets.get<Input>("ucs" + std::to_string(i)).text(), "");
+        }
+    }
+    for (int i = 1; i <= 9; ++i) EXPECT_STREQ(presetDefaultTime(77, i), q1col[i - 1]) << "outside the table";
+}
+
 TEST_F(Presets, BeforeAnyMachineThePanelHoldsTheUnknownModel) {
     start(-1);
     press("dkcanshubtn");

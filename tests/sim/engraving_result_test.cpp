@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app_side.h"
 #include "platform/posix/png_jpeg_codec.h"
 
@@ -95,8 +97,10 @@ class ResultFiles : public JobOnFakeNet {
 protected:
     std::filesystem::path dir;
     void SetUp() override {
+        // The process id keeps two runs of the suite at once apart.
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("orvex-sim-results-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("orvex-sim-results-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -135,6 +139,28 @@ TEST_F(ResultFiles, EachJobWritesItsPictureAndSummaryUnderItsNumber) {
     EXPECT_NE(first.find("\"picture\": \"job-0001.png\""), std::string::npos) << first;
     const std::string second = slurp(dir / "job-0002.json");
     EXPECT_NE(second.find("\"outcome\": \"stopped\""), std::string::npos) << second;
+}
+
+TEST_F(ResultFiles, StartedAgainOnAFolderWithResultsItNumbersItsJobsAfterTheLastOne) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "job-0007.json") << "earlier run";
+    std::ofstream(dir / "job-0003.png") << "earlier picture";
+    std::ofstream(dir / "job-0042.txt") << "not a result";
+    std::ofstream(dir / "job-x9.json") << "not a number";
+    EXPECT_EQ(lastResultNumber(dir.string()), 7);
+    EXPECT_EQ(lastResultNumber((dir / "missing").string()), 0);
+
+    SimOptions o;
+    o.outDir = dir.string();
+    begin(o);
+    side->points = samplePoints(3, 3);
+    ask(o::intzxdk, onlineHeader(side->points.size()));
+    ASSERT_TRUE(runUntil([&] { return idle(); }, 2000));
+    EXPECT_EQ(slurp(dir / "job-0007.json"), "earlier run") << "an earlier result is never overwritten";
+    EXPECT_TRUE(std::filesystem::exists(dir / "job-0008.json"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "job-0008.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "job-0001.json"));
+    EXPECT_EQ(lastResultNumber(dir.string()), 8);
 }
 
 TEST_F(ResultFiles, WithoutADirectoryNothingIsWrittenButTheResultIsKept) {

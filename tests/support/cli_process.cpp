@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +214,9 @@ void CliTest::SetUp() {
     dir = fs::temp_directory_path() /
           ("orvex-cli-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     fs::create_directories(dir);
+    // The programs remember in the configuration folder: the test's own, never the user's.
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "home" / ".config").c_str(), 1);
 }
 
 void CliTest::TearDown() {

@@ -1,5 +1,7 @@
 #include "platform/qt_ble_central.h"
 
+#include <algorithm>
+
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
 #include <QBluetoothUuid>
@@ -62,6 +64,45 @@ int bluezMtu(const QString& addr, const QString& charUuid) {
         if (ok) return mtu;
     }
     return -1;
+}
+
+// The device's characteristics in the order of its GATT table: BlueZ names
+// each object after its handle (service0010/char0011, four hex digits), so
+// the object paths sorted are the table's order.
+std::vector<std::pair<QString, QString>> bluezGattOrder(const QString& addr) {
+    std::vector<std::pair<QString, QString>> out;
+    qDBusRegisterMetaType<InterfaceMap>();
+    qDBusRegisterMetaType<ManagedObjects>();
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                       QStringLiteral("GetManagedObjects"));
+    const QDBusMessage r = QDBusConnection::systemBus().call(call, QDBus::Block, 3000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return out;
+    ManagedObjects objects;
+    r.arguments().at(0).value<QDBusArgument>() >> objects;
+    QString device;
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        const QVariantMap d = it.value().value(QStringLiteral("org.bluez.Device1"));
+        if (d.value(QStringLiteral("Address")).toString().compare(addr, Qt::CaseInsensitive) == 0)
+            device = it.key().path();
+    }
+    if (device.isEmpty()) return out;
+    QMap<QString, QString> services;  // path -> UUID
+    std::vector<std::pair<QString, QString>> chars;  // path, UUID
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        const QString path = it.key().path();
+        if (!path.startsWith(device + QLatin1Char('/'))) continue;
+        const QVariantMap sv = it.value().value(QStringLiteral("org.bluez.GattService1"));
+        if (!sv.isEmpty()) services.insert(path, sv.value(QStringLiteral("UUID")).toString());
+        const QVariantMap c = it.value().value(QStringLiteral("org.bluez.GattCharacteristic1"));
+        if (!c.isEmpty()) chars.emplace_back(path, c.value(QStringLiteral("UUID")).toString());
+    }
+    std::sort(chars.begin(), chars.end());
+    for (const auto& [path, uuid] : chars) {
+        const QString service = services.value(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        if (!service.isEmpty()) out.emplace_back(service.toLower(), uuid.toLower());
+    }
+    return out;
 }
 #endif
 
@@ -156,6 +197,10 @@ void QtBleCentral::servicesFound(Link& link) {
         QObject::connect(s, &QLowEnergyService::stateChanged, this, [this, l, s](QLowEnergyService::ServiceState st) {
             if (link_.get() == l && st == QLowEnergyService::RemoteServiceDiscovered) serviceReady(*l, s);
         });
+        QObject::connect(s, &QLowEnergyService::errorOccurred, this, [this, l, s](QLowEnergyService::ServiceError) {
+            // A service whose details cannot be had offers nothing; the others still count.
+            if (link_.get() == l) serviceReady(*l, s);
+        });
         QObject::connect(s, &QLowEnergyService::characteristicChanged, this,
                          [this, l](const QLowEnergyCharacteristic& ch, const QByteArray& v) {
                              if (link_.get() != l || !listener_) return;
@@ -166,13 +211,45 @@ void QtBleCentral::servicesFound(Link& link) {
         // the link needs none of them.
         s->discoverDetails(QLowEnergyService::SkipValueDiscovery);
     }
+    if (link.servicesPending <= 0) serviceReady(link, nullptr);
 }
 
 void QtBleCentral::serviceReady(Link& link, QLowEnergyService* service) {
+    // Reported once every service's details are in, in the machine's table
+    // order, never in the order parallel discoveries finish: the link takes
+    // the last characteristic reported.
+    if (service) {
+        if (std::find(link.settled.begin(), link.settled.end(), service) != link.settled.end()) return;
+        link.settled.push_back(service);
+        --link.servicesPending;
+    }
+    if (link.servicesPending > 0 || link.characteristicsReported) return;
+    link.characteristicsReported = true;
+    struct Found {
+        std::string service, characteristic;
+    };
+    std::vector<Found> all;
+    for (const auto& s : link.services) {
+        if (!s || s->state() != QLowEnergyService::RemoteServiceDiscovered) continue;
+        const std::string su = s->serviceUuid().toString(QUuid::WithoutBraces).toLower().toStdString();
+        for (const QLowEnergyCharacteristic& ch : s->characteristics())
+            all.push_back({su, ch.uuid().toString(QUuid::WithoutBraces).toLower().toStdString()});
+    }
+    // Elsewhere the order is the controller's list of services, each in its own order.
+#ifdef ORVEX_BLUEZ_MTU
+    const auto order = bluezGattOrder(qs(link.addr));
+    auto rank = [&](const Found& f) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].first.toStdString() == f.service && order[i].second.toStdString() == f.characteristic)
+                return i;
+        return order.size();
+    };
+    if (!order.empty())
+        std::stable_sort(all.begin(), all.end(), [&](const Found& a, const Found& b) { return rank(a) < rank(b); });
+#endif
     if (!listener_) return;
-    const std::string su = service->serviceUuid().toString(QUuid::WithoutBraces).toStdString();
-    for (const QLowEnergyCharacteristic& ch : service->characteristics())
-        listener_->onCharacteristic(link.addr, su, ch.uuid().toString(QUuid::WithoutBraces).toStdString());
+    if (!all.empty()) link.lastCharacteristic = all.back().characteristic;
+    for (const Found& f : all) listener_->onCharacteristic(link.addr, f.service, f.characteristic);
 }
 
 QLowEnergyService* QtBleCentral::serviceOf(Link& link, const std::string& service, QLowEnergyCharacteristic* ch,
@@ -201,11 +278,8 @@ int QtBleCentral::grantedMtu(const Link& link, const std::string& characteristic
 void QtBleCentral::requestMtu(const std::string& addr, int) {
     later([this, addr] {
         if (!link_ || link_->addr != addr || !listener_) return;
-        std::string ch;
-        for (auto& s : link_->services)
-            if (s)
-                for (const auto& c : s->characteristics()) ch = c.uuid().toString(QUuid::WithoutBraces).toStdString();
-        listener_->onMtu(addr, grantedMtu(*link_, ch));
+        // The MTU of the characteristic the link takes: the last one reported.
+        listener_->onMtu(addr, grantedMtu(*link_, link_->lastCharacteristic));
     });
 }
 

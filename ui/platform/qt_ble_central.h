@@ -42,6 +42,9 @@ private:
         QPointer<QLowEnergyController> controller;
         std::vector<QPointer<QLowEnergyService>> services;
         int servicesPending = 0;
+        std::vector<QLowEnergyService*> settled;  // services whose details are in (or failed)
+        bool characteristicsReported = false;
+        std::string lastCharacteristic;
         bool reported = false;  // onConnected sent
         bool ended = false;     // onDisconnected sent
     };
