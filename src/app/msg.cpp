@@ -65,6 +65,9 @@ void msg::okbtn() {
         case 20:
             if (app_.confirm.leaveWorkScreen) app_.confirm.leaveWorkScreen();
             break;
+        case 21:
+            if (app_.confirm.quit) app_.confirm.quit();
+            break;
         default: break;
     }
 }

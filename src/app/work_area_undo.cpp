@@ -87,6 +87,11 @@ void WorkAreaUndo::restore(const WorkAreaSnapshot& s) {
     showButtons();
 }
 
+void WorkAreaUndo::forget() {
+    history.clear();
+    showButtons();
+}
+
 void WorkAreaUndo::showButtons() {
     undobtn.setEnabled(history.canUndo());
     redobtn.setEnabled(history.canRedo());

@@ -3,6 +3,7 @@
 // context at construction. Drivers (the Qt app, the CLI, tests) own them.
 #include "platform/ble_central.h"
 #include "platform/device.h"
+#include "platform/file_store.h"
 #include "platform/http_client.h"
 #include "platform/media_picker.h"
 #include "platform/net_interfaces.h"
@@ -32,6 +33,7 @@ struct Services {
     BleCentral* ble = nullptr;        // none: the Bluetooth LE link reports it unavailable
     TextRenderer* text = nullptr;     // the text tool's typefaces
     SafeArea* safearea = nullptr;     // none: no notch
+    FileStore* files = nullptr;       // the kept work area and project files; none: nothing kept
 };
 
 }  // namespace orvex

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <memory>
 
+#include "project/project_file.h"
+
 namespace orvex {
 
 QtFileChooser::QtFileChooser(std::function<int()> language, QObject* parent)
@@ -21,7 +23,10 @@ DesktopMedia::Chooser QtFileChooser::chooser() {
 }
 
 QString QtFileChooser::filterFor(const std::string& mime) {
-    if (mime.rfind("image/", 0) == 0) return QStringLiteral("PNG / JPEG (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)");
+    // Pictures are opened beside projects: one dialog opens either.
+    if (mime.rfind("image/", 0) == 0)
+        return QStringLiteral("PNG / JPEG / Orvex (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG *.orvex)");
+    if (mime == kProjectMime) return QStringLiteral("Orvex (*.orvex)");
     if (mime == "text/plain")
         return QStringLiteral("G-code (*.gcode *.gc *.nc *.ngc *.tap *.txt);;") + QStringLiteral("* (*)");
     return QStringLiteral("* (*)");
@@ -31,12 +36,20 @@ void QtFileChooser::choose(DesktopMedia::Dialog dialog, const std::string& start
                            MediaPicker::PathAnswer answer) {
     const bool cn = language_ && language_() == 1;
     const bool picture = mime.rfind("image/", 0) == 0;
-    QString title = dialog == DesktopMedia::Dialog::Gallery ? (cn ? QStringLiteral("从图库选择图片") : QStringLiteral("Choose a picture"))
+    QString title = dialog == DesktopMedia::Dialog::Save ? (cn ? QStringLiteral("保存项目") : QStringLiteral("Save project"))
+                    : dialog == DesktopMedia::Dialog::Gallery ? (cn ? QStringLiteral("从图库选择图片") : QStringLiteral("Choose a picture"))
                     : picture ? (cn ? QStringLiteral("选择图片文件") : QStringLiteral("Choose a picture file"))
                               : (cn ? QStringLiteral("选择文件") : QStringLiteral("Choose a file"));
     auto* dlg = new QFileDialog(nullptr, title, QString::fromStdString(startFolder), filterFor(mime));
-    dlg->setFileMode(QFileDialog::ExistingFile);
-    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog == DesktopMedia::Dialog::Save) {
+        dlg->setFileMode(QFileDialog::AnyFile);
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setDefaultSuffix(QStringLiteral("orvex"));
+        if (!startFolder.empty()) dlg->selectFile(QString::fromStdString(startFolder));
+    } else {
+        dlg->setFileMode(QFileDialog::ExistingFile);
+        dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    }
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     // Answered once, whichever of the dialog's signals comes first.
     auto pending = std::make_shared<MediaPicker::PathAnswer>(std::move(answer));

@@ -97,6 +97,19 @@ void DesktopMedia::pickFile(const std::string& mime, PathAnswer answer) {
     });
 }
 
+void DesktopMedia::pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) {
+    if (!chooser_) {
+        answer(std::nullopt);
+        return;
+    }
+    busy_ = true;
+    auto shared = std::make_shared<PathAnswer>(std::move(answer));
+    chooser_(Dialog::Save, suggestedName, mime, [this, shared](std::optional<std::string> path) {
+        busy_ = false;
+        (*shared)(std::move(path));
+    });
+}
+
 std::optional<std::vector<std::uint8_t>> DesktopMedia::readFile(const std::string& path, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

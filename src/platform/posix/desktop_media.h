@@ -13,9 +13,9 @@ namespace orvex {
 
 class DesktopMedia final : public MediaPicker {
 public:
-    enum class Dialog { Gallery, File };
+    enum class Dialog { Gallery, File, Save };
     // Shows a file dialog starting in startFolder (empty: the dialog's own
-    // choice) for files of the MIME type; answers once.
+    // choice; a save dialog: the suggested path) for files of the MIME type; answers once.
     using Chooser = std::function<void(Dialog, const std::string& startFolder, const std::string& mime, PathAnswer)>;
 
     explicit DesktopMedia(std::string picturesFolder, Chooser chooser = {});
@@ -25,6 +25,7 @@ public:
     void pickImage(const std::string& title, const std::string& mime, PathAnswer answer) override;
     bool filePickerBusy() override { return busy_; }
     void pickFile(const std::string& mime, PathAnswer answer) override;
+    void pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) override;
     std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) override;
     std::optional<std::uint64_t> fileSize(const std::string& path) override;
     void saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album, const std::string& fileName,
