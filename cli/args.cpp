@@ -27,7 +27,7 @@ constexpr VerbInfo kVerbs[] = {
     {"preview", true, true, true},     {"pause", true, false, false},      {"resume", true, false, false},
     {"stop", true, false, false},      {"sd-engrave", true, false, false}, {"sd-preview", true, false, false},
     {"sd-delete", true, false, false}, {"firmware", true, true, false},      {"preview-path", false, true, true},
-    {"command", true, false, false},
+    {"command", true, false, false},   {"project", false, false, true},
     {"settings", true, false, false},  {"data", true, false, false},
 };
 
@@ -76,6 +76,8 @@ std::string usage() {
            "  orvex-cli preview-path FILE --out PATH.png [--model 1..10] [--fill 0|1|2] [--dither MODE]\n"
            "            [--time MS] [--repeat N] [--cut-time MS] [--cut-repeat N] [--absolute]\n"
            "            (the job's path in engraving order, its point count, travel and estimated time)\n"
+           "  orvex-cli project save OUT.orvex FILE... [--text TEXT [text options]] [settings as above]\n"
+           "            (a work area composed from the files and the text, saved as a project file)\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
            "  orvex-cli command shutdown|restart|battery|fan|center|laser off|weak|medium|strong "
@@ -87,8 +89,9 @@ std::string usage() {
            "  (how long to wait for the machine) and --prefs FILE.\n"
            "  discover, status and engrave take --link ble (a build with Qt Bluetooth): the machine is\n"
            "  found over Bluetooth LE and named by its address (--machine AA:BB:CC:DD:EE:FF).\n"
-           "  FILE: a PNG or JPEG picture (known by its first bytes), anything else is read as G-code\n"
-           "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
+           "  FILE: a PNG or JPEG picture (known by its first bytes), a project file (.orvex), anything\n"
+           "  else is read as G-code (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the\n"
+           "  machine's image. A project's own engraving values are used where no setting is given.\n";
 }
 
 std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string& error) {
@@ -184,7 +187,7 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             a.permanent = true;
         } else if (a.verb == "settings" && o == "--show-secrets") {
             a.showSecrets = true;
-        } else if ((a.verb == "settings" && !o.starts_with("--")) ||
+        } else if ((a.verb == "settings" && !o.starts_with("--")) || (a.verb == "project" && !o.starts_with("--")) ||
                    (a.verb == "command" && !o.starts_with("--") && a.words.size() < 2)) {
             a.words.push_back(o);
         } else if (o == "--dither" && verb->settings) {
@@ -234,6 +237,20 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             return std::nullopt;
         }
         if (set) a.file = a.words[1];
+    }
+    if (a.verb == "project") {
+        if (a.words.empty() || a.words[0] != "save" || a.words.size() < 2) {
+            error = "project takes 'save OUT.orvex FILE... [--text TEXT]'";
+            return std::nullopt;
+        }
+        if (a.words.size() < 3 && !a.text) {
+            error = "project save needs a FILE or --text";
+            return std::nullopt;
+        }
+        if (a.job.resume || a.job.mode != "offline") {
+            error = "project save takes no --continue or --mode";
+            return std::nullopt;
+        }
     }
     if (!checkTextOptions(a, error)) return std::nullopt;
     if (verb->file && a.file.empty() && !a.text) {

@@ -1,7 +1,7 @@
 #pragma once
 // The file of a job verb, read and checked before any machine is asked:
 // a PNG or JPEG picture known by its first bytes (or named .png, .jpg,
-// .jpeg), anything else G-code
+// .jpeg), a project file (an archive, or named .orvex), anything else G-code
 // (.gcode .nc .ngc .tap .gc .g .cnc .txt are all common).
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "project/project_file.h"
 
 namespace orvex::cli {
 
@@ -17,6 +18,7 @@ struct JobFile {
     bool picture = false;            // else G-code
     PicturePtr decoded;              // the picture, when it is one
     std::vector<std::uint8_t> text;  // the G-code text, when it is not
+    std::optional<Project> project;  // a project file's work area
 };
 
 // Whether the bytes open as a PNG or a JPEG file does.

@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
     if (v == "settings") return settings(*args);
     if (v == "data") return machineData(*args);
     if (v == "preview-path") return previewPath(*args);
+    if (v == "project") return projectVerb(*args);
     return jobCommand(*args);
 }

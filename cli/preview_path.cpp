@@ -31,6 +31,7 @@ int previewPath(const Args& a) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         return 2;
     }
+    if (file->project) applySettings(app, a.job);
     applyDither(app, a.job);
     if (!app.f.cminmax()) {
         std::cerr << "orvex-cli: " << oneLine(app.u.zttext.text()) << "\n";

@@ -27,5 +27,7 @@ int settings(const Args& a);
 int machineData(const Args& a);
 // The job's path drawn into a PNG, with its count, travel and time; no machine.
 int previewPath(const Args& a);
+// project save: the files and text composed onto a work area, saved as a project; no machine.
+int projectVerb(const Args& a);
 
 }  // namespace orvex::cli

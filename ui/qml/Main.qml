@@ -20,6 +20,15 @@ ApplicationWindow {
     color: Theme.background
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodySize
+    // Closing is the core's to decide: it asks first while a job runs, and
+    // quits through the driver when it may.
+    onClosing: function(close) {
+        if (W.ready && W.get("quitbtn").exists) {
+            close.accepted = false
+            W.get("quitbtn").press()
+        }
+    }
+    Shortcut { sequences: ["Ctrl+Q"]; onActivated: if (W.ready) W.get("quitbtn").press() }
     // A rotation: the automatic notch margins are measured again.
     onHeightChanged: if (W.ready) Tools.screenResized()
 
