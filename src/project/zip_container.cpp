@@ -79,6 +79,11 @@ bool safeEntryName(const std::string& name) {
 }
 
 ZipReader::ZipReader(const std::vector<std::uint8_t>& bytes, ZipLimits limits) {
+    // libzip takes no bytes for an empty archive; a file is never one.
+    if (bytes.empty()) {
+        error_ = ZipError::Damaged;
+        return;
+    }
     zip_error_t err;
     zip_error_init(&err);
     // libzip reads the bytes in place: the caller's vector outlives the reader.
