@@ -11,10 +11,15 @@ namespace orvex {
 
 namespace {
 
-// The engraving values a project holds, by control.
-constexpr const char* kValueControls[] = {
-    "easystartcheckbox", "jdzbcheckbox", "fscombox",    "dktimenum",      "dklaserAnum",    "dkcinum",
-    "cuttimenum",        "cutlaserAnum", "cutcinum",    "edktimeslider", "edklaserslider",
+// The engraving values a project holds, by control; a choice's largest index.
+struct ValueControl {
+    const char* name;
+    int maxChoice;
+};
+constexpr ValueControl kValueControls[] = {
+    {"easystartcheckbox", 0}, {"jdzbcheckbox", 0},  {"fscombox", 2},      {"dktimenum", 0},
+    {"dklaserAnum", 0},       {"dkcinum", 0},       {"cuttimenum", 0},    {"cutlaserAnum", 0},
+    {"cutcinum", 0},          {"edktimeslider", 0}, {"edklaserslider", 0},
 };
 
 // A typed field holds a short number; anything longer is not one.
@@ -34,15 +39,14 @@ std::optional<double> numberOf(const std::string& s) {
     return v;
 }
 
-void putValue(Widget* w, const std::string& v) {
+void putValue(Widget* w, const std::string& v, int maxChoice) {
     if (auto* in = dynamic_cast<Input*>(w)) {
         if (v.size() <= kMaxFieldText) in->setValue(v);
     } else if (auto* t = dynamic_cast<Toggle*>(w)) {
         if (v == "1" || v == "0") t->setValue(v == "1");
     } else if (auto* d = dynamic_cast<Dropdown*>(w)) {
         const auto n = numberOf(v);
-        if (n && *n == std::floor(*n) && *n >= 0 && *n < double(std::max<std::size_t>(d->options().size(), 1)))
-            d->setValue(int(*n));
+        if (n && *n == std::floor(*n) && *n >= 0 && *n <= maxChoice) d->setValue(int(*n));
     } else if (auto* s = dynamic_cast<Slider*>(w)) {
         if (const auto n = numberOf(v)) s->setValue(std::clamp(*n, s->minimum(), s->maximum()));
     }
@@ -85,8 +89,8 @@ Project captureWorkArea(const App& app) {
 
 std::map<std::string, std::string> engravingValues(const App& app) {
     std::map<std::string, std::string> out;
-    for (const char* name : kValueControls)
-        if (auto v = valueOf(app.widgets.find(name))) out[name] = std::move(*v);
+    for (const ValueControl& c : kValueControls)
+        if (auto v = valueOf(app.widgets.find(c.name))) out[c.name] = std::move(*v);
     return out;
 }
 
@@ -94,9 +98,9 @@ void replaceWorkArea(App& app, Project&& p, bool undoable) {
     F& f = app.f;
     {
         WorkAreaUndo::Step step(app.undo);
-        for (const char* name : kValueControls) {
-            auto v = p.values.find(name);
-            if (v != p.values.end()) putValue(app.widgets.find(name), v->second);
+        for (const ValueControl& c : kValueControls) {
+            auto v = p.values.find(c.name);
+            if (v != p.values.end()) putValue(app.widgets.find(c.name), v->second, c.maxChoice);
         }
         for (auto& t : f.listtp) f.closetp(*t);
         f.listtp.clear();

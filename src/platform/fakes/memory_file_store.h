@@ -11,6 +11,7 @@ public:
     std::map<std::string, std::vector<std::uint8_t>> files;
     std::string folder = "/data";
     bool writesFail = false;
+    bool setAsideFails = false;
     int writes = 0;
 
     std::string dataFolder() const override { return folder; }
@@ -33,7 +34,7 @@ public:
     }
     std::string setAside(const std::string& path) override {
         auto it = files.find(path);
-        if (it == files.end()) return {};
+        if (it == files.end() || setAsideFails) return {};
         for (int n = 1;; ++n) {
             const std::string aside = path + ".damaged-" + std::to_string(n);
             if (files.count(aside)) continue;
