@@ -60,7 +60,6 @@ private:
         std::uint64_t size;
     };
     void* zip_ = nullptr;
-    void* source_ = nullptr;
     ZipError error_ = ZipError::None;
     std::map<std::string, Entry> index_;
 };
