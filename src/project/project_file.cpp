@@ -188,6 +188,7 @@ std::vector<std::uint8_t> writeProject(const Project& p, PictureCodec& codec, Pi
     // Every entry's bytes live here until the archive is written.
     std::vector<std::unique_ptr<std::vector<std::uint8_t>>> held;
     std::vector<ZipEntry> entries;
+    std::map<const Picture*, std::string> written;
     for (std::size_t i = 0; i < p.items.size(); ++i) {
         const tp& t = p.items[i];
         const std::string folder = "items/" + std::to_string(i) + "/";
@@ -197,11 +198,14 @@ std::vector<std::uint8_t> writeProject(const Project& p, PictureCodec& codec, Pi
         for (const ItemPictureField& f : kItemPictureFields) {
             const PicturePtr& pic = t.*f.ref;
             if (!pic) continue;
-            const std::vector<std::uint8_t>& png = files.png(pic, codec);
-            if (png.empty()) return {};
-            const std::string name = folder + f.name + ".png";
-            entries.push_back({name, &png, false});
-            pictures[f.name] = {{"file", name}, {"layout", layoutName(pic->layout())}};
+            // A picture held twice (an untoned picture is its own display) is one file.
+            auto [at, fresh] = written.emplace(pic.get(), folder + f.name + ".png");
+            if (fresh) {
+                const std::vector<std::uint8_t>& png = files.png(pic, codec);
+                if (png.empty()) return {};
+                entries.push_back({at->second, &png, false});
+            }
+            pictures[f.name] = {{"file", at->second}, {"layout", layoutName(pic->layout())}};
         }
         item["pictures"] = std::move(pictures);
         json runs = json::object();
@@ -227,8 +231,11 @@ std::vector<std::uint8_t> writeProject(const Project& p, PictureCodec& codec, Pi
 
 namespace {
 
+// Pictures decoded so far by file, so one file read twice is one picture.
+using Decoded = std::map<std::string, PicturePtr>;
+
 std::optional<Failure> readItem(ZipReader& zip, const json& in, std::size_t index, PictureCodec& codec,
-                                const ProjectLimits& limits, tp& out) {
+                                const ProjectLimits& limits, Decoded& decoded, tp& out) {
     const std::string where = "item " + std::to_string(index + 1);
     if (!in.is_object()) return Failure{ProjectError::Damaged, where};
     const auto kind = in.find("isgc");
@@ -251,16 +258,26 @@ std::optional<Failure> readItem(ZipReader& zip, const json& in, std::size_t inde
         if (!pic->is_object() || !pic->contains("file") || !(*pic)["file"].is_string() || !pic->contains("layout") ||
             !(*pic)["layout"].is_string())
             return Failure{ProjectError::Damaged, what};
-        const auto layout = layoutNamed((*pic)["layout"].get<std::string>());
+        const std::string layoutText = (*pic)["layout"].get<std::string>();
+        const auto layout = layoutNamed(layoutText);
         if (!layout) return Failure{ProjectError::Damaged, what};
-        const auto bytes = zip.read((*pic)["file"].get<std::string>());
-        if (!bytes) return Failure{ProjectError::Damaged, what};
-        // The codec reads the picture's size from its header and refuses
-        // before it decodes a pixel.
-        DecodeResult d = codec.decode(*bytes, limits.maxPictureSide, limits.maxPicturePixels);
-        if (d.error == DecodeError::TooLarge) return Failure{ProjectError::PictureTooLarge, what};
-        if (!d.picture) return Failure{ProjectError::Damaged, what};
-        t.*f.ref = asLayout(std::move(d.picture), *layout);
+        const std::string file = (*pic)["file"].get<std::string>();
+        PicturePtr& known = decoded[file + "\n" + layoutText];
+        if (known) {
+            // Each field its own picture, as a new item has: nothing may
+            // write through one into the other.
+            t.*f.ref = std::make_shared<Picture>(*known);
+        } else {
+            const auto bytes = zip.read(file);
+            if (!bytes) return Failure{ProjectError::Damaged, what};
+            // The codec reads the picture's size from its header and refuses
+            // before it decodes a pixel.
+            DecodeResult d = codec.decode(*bytes, limits.maxPictureSide, limits.maxPicturePixels);
+            if (d.error == DecodeError::TooLarge) return Failure{ProjectError::PictureTooLarge, what};
+            if (!d.picture) return Failure{ProjectError::Damaged, what};
+            known = asLayout(std::move(d.picture), *layout);
+            t.*f.ref = known;
+        }
     }
 
     const auto runs = in.find("runs");
@@ -334,9 +351,10 @@ ProjectRead readChecked(const std::vector<std::uint8_t>& bytes, PictureCodec& co
     if (items == manifest.end() || !items->is_array()) return fail(ProjectError::Damaged, "items");
     if (items->size() > limits.maxItems) return fail(ProjectError::TooLarge, "items");
     p.items.reserve(items->size());
+    Decoded decoded;
     for (std::size_t i = 0; i < items->size(); ++i) {
         tp t(false);
-        if (auto f = readItem(zip, (*items)[i], i, codec, limits, t)) return fail(f->error, f->detail);
+        if (auto f = readItem(zip, (*items)[i], i, codec, limits, decoded, t)) return fail(f->error, f->detail);
         p.items.push_back(std::move(t));
     }
     const auto selected = manifest.find("selected");

@@ -38,7 +38,9 @@ std::vector<std::uint8_t> writeZip(const std::vector<ZipEntry>& entries) {
             ok = false;
             break;
         }
-        zip_set_file_compression(za, zip_uint64_t(idx), e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        // The quickest level: libzip's default (the best) costs many times
+        // as much for a few per cent, and the work area is written every second.
+        zip_set_file_compression(za, zip_uint64_t(idx), e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, e.compress ? 1 : 0);
         zip_file_set_mtime(za, zip_uint64_t(idx), kEntryTime, 0);
     }
     if (!ok) {

@@ -173,6 +173,21 @@ TEST_F(ProjectFile, TheSameWorkAreaMakesTheSameBytes) {
     EXPECT_EQ(writeProject(p, codec, &cache), written());
 }
 
+TEST_F(ProjectFile, APictureHeldTwiceIsOneFileAndComesBackAsTwoOfItsOwn) {
+    Project p = sample();
+    p.items[0].xstexture = p.items[0].yuantexture;  // untoned: the source is what it shows
+    const Bytes b = writeProject(p, codec);
+    ZipReader zip(b);
+    EXPECT_TRUE(zip.has("items/0/source.png"));
+    EXPECT_FALSE(zip.has("items/0/shown.png"));
+    const ProjectRead r = readProject(b, codec);
+    ASSERT_TRUE(r.project) << r.detail;
+    const tp& t = r.project->items[0];
+    EXPECT_TRUE(samePixels(t.xstexture, p.items[0].yuantexture));
+    EXPECT_TRUE(samePixels(t.yuantexture, p.items[0].yuantexture));
+    EXPECT_NE(t.xstexture, t.yuantexture) << "a pass writing one must not change the other";
+}
+
 TEST_F(ProjectFile, AnEmptyWorkAreaIsAProjectToo) {
     const ProjectRead r = readProject(writeProject(Project{}, codec), codec);
     ASSERT_TRUE(r.project);
