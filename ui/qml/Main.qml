@@ -20,10 +20,11 @@ ApplicationWindow {
     color: Theme.background
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodySize
-    // Closing is the core's to decide: it asks first while a job runs, and
-    // quits through the driver when it may.
+    // Closing a desktop window is the core's to decide: it asks first while
+    // a job runs, and quits through the driver when it may. A phone's
+    // system closes the app as it will.
     onClosing: function(close) {
-        if (W.ready && W.get("quitbtn").exists) {
+        if (Qt.platform.os !== "android" && W.ready && W.get("quitbtn").exists) {
             close.accepted = false
             W.get("quitbtn").press()
         }
