@@ -240,6 +240,14 @@ TEST(Walk, ANewUserEngravesASampleOfflineAndOnlineAndLoadsGcode) {
     w.driver->runFrame();
     ASSERT_FALSE(w.app().m.msgbox.visible());
 
+    // The Add menu offers the project files.
+    w.click("openpiccdbtn");
+    const std::string panel = w.app().f.openpiccd.visible() ? "openpiccd" : "eopenpiccd";
+    for (const char* b : {"openprojectbtn", "saveprojectbtn", "saveprojectasbtn"})
+        EXPECT_TRUE(w.shown((std::string(b) + ":" + panel).c_str())) << b;
+    w.keep("add-menu");
+    w.click("openpiccdbtn");
+
     // Save the project (Ctrl+Shift+S and the save dialog).
     const std::vector<Walker::Kept> composed = w.workArea();
     const QString project = w.dir.filePath(QStringLiteral("walk"));
