@@ -7,8 +7,10 @@
 namespace orvex {
 
 namespace {
-const Text kQuitWhileJob{"雕刻任务正在进行，仍要退出吗？机器会继续雕刻。",
-                         "A job is running. Quit anyway? The machine goes on engraving."};
+// An offline job goes on in the machine; an online one pulls its points
+// from the application and stops with it.
+const Text kQuitWhileJob{"雕刻任务正在进行，仍要退出吗？离线雕刻会继续，在线雕刻会中断。",
+                         "A job is running. Quit anyway? An offline job goes on; an online job stops."};
 const Text kLeave{"断开与机器的连接并返回机器列表?", "Disconnect from the machine and go back to the machine list?"};
 }  // namespace
 
