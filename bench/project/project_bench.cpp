@@ -1,7 +1,7 @@
 // The kept work area's cost: writing it again after a move (its pictures'
-// PNG files reused) against encoding its picture once, a first write, and
-// reading it back against decoding the picture alone. A 2048 x 2048 photo
-// and a drawing of 100 000 points.
+// PNG files reused) and a first write (quick PNG) against encoding its
+// picture once as an ordinary PNG, and reading it back against decoding the
+// picture alone. A 2048 x 2048 photo and a drawing of 100 000 points.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,12 +53,16 @@ const orvex::Project& sample() {
 
 void BM_EncodePicturePng(benchmark::State& state) {
     orvex::PngJpegCodec codec;
-    for (auto _ : state) benchmark::DoNotOptimize(codec.encodePng(*sample().items[0].yuantexture).size());
+    std::size_t bytes = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(bytes = codec.encodePng(*sample().items[0].yuantexture).size());
+    state.counters["bytes"] = double(bytes);
 }
 
 void BM_WriteProjectFirstTime(benchmark::State& state) {
     orvex::PngJpegCodec codec;
-    for (auto _ : state) benchmark::DoNotOptimize(orvex::writeProject(sample(), codec).size());
+    std::size_t bytes = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(bytes = orvex::writeProject(sample(), codec).size());
+    state.counters["bytes"] = double(bytes);
 }
 
 void BM_WriteProjectAfterAMove(benchmark::State& state) {

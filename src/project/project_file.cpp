@@ -171,7 +171,7 @@ const std::vector<std::uint8_t>& PictureFiles::png(const PicturePtr& p, PictureC
     if (h.picture.lock() != p || h.revision != p->revision() || h.png.empty()) {
         h.picture = p;
         h.revision = p->revision();
-        h.png = codec.encodePng(*p);
+        h.png = codec.encodePngQuickly(*p);
     }
     return h.png;
 }
