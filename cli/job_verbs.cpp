@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "cli/job_follow.h"
 #include "cli/job_progress.h"
 #include "cli/machine_connect.h"
 #include "cli/machine_line.h"
@@ -36,63 +37,37 @@ std::string awaitLine(Driver& d, StatusLines& lines, int ms, const std::function
     return got;
 }
 
-// Follows a started job until the machine reports its end. Exit codes: 0
-// completed, 1 the machine or the link reported a failure, 3 no answer.
-int followJob(Driver& d, StatusLines& lines, int ms) {
+// Follows a started job until the machine says how it ended or the link is
+// given up. Exit codes: 0 completed, 1 the machine or the link reported a
+// failure, 2 refused, 3 no end in time.
+int followJob(Driver& d, JobFollower& follow, int ms) {
     App& app = d.app();
     ProgressBar bar(terminalOut());
-    bool running = false;
-    int idleTurns = 0;  // loop turns idle since the machine stopped working
-    int result = -1;
-    std::string text;
-    auto step = [&] {
-        for (const std::string& l : lines.fresh()) {
-            if (isJobFailure(l)) {
-                result = 1;
-                text = l;
-            } else if (isJobCompletion(l) && result < 0) {
-                result = 0;
-                text = l;
-            }
-        }
-        if (result >= 0) return true;
-        if (app.m.msgbox.visible() && app.m.ok.visible()) {
-            // A question or a refusal in the message box (not a wait notice):
-            // the CLI cannot answer it.
-            result = 1;
-            text = app.m.text.text();
-            return true;
-        }
-        const client* c = app.u.nowclient;
-        if (!c) return false;
-        if (c->zt != zt::ztide && c->zt != zt::ztpreviewing) running = true;
-        if (running) {
+    d.run(ms, [&] {
+        if (follow.step()) return true;
+        if (follow.started() && app.u.nowclient) {
             const std::string& label = app.widgets.get<Label>("nowbfblabel").text();
-            bar.show(std::strtod(label.c_str(), nullptr), stateName(c->zt),
+            bar.show(std::strtod(label.c_str(), nullptr), stateName(app.u.nowclient->zt),
                      app.widgets.get<Label>("nowtimelabel").text());
         }
-        // Idle again with no completion report: give the report a moment.
-        if (running && c->zt == zt::ztide && ++idleTurns > 300) {
-            result = 1;
-            text = "the job ended before it was complete (stopped on the machine or by another application)";
-            return true;
-        }
         return false;
-    };
-    d.run(ms, step);
-    if (running && result == 0) bar.show(100, "idle", app.widgets.get<Label>("nowtimelabel").text());
+    });
+    if (follow.ending() == JobEnding::completed && follow.started())
+        bar.show(100, "idle", app.widgets.get<Label>("nowtimelabel").text());
     bar.end();
-    if (result < 0) {
+    if (follow.ending() == JobEnding::running) {
         if (interrupted()) return 130;
-        std::cerr << "orvex-cli: the machine did not finish in time\n";
+        std::cerr << "orvex-cli: " << (follow.started() ? "the machine did not finish in time"
+                                                        : "the machine did not start the job in time")
+                  << "\n";
         return 3;
     }
-    if (result == 0) {
-        std::cout << oneLine(text) << "\n";
+    if (follow.ending() == JobEnding::completed) {
+        std::cout << oneLine(follow.text()) << "\n";
         return 0;
     }
-    std::cerr << "orvex-cli: " << oneLine(text) << "\n";
-    return 1;
+    std::cerr << "orvex-cli: " << oneLine(follow.text()) << "\n";
+    return follow.exitCode();
 }
 
 // Reads and checks the file, connects, composes the work area from the
@@ -125,13 +100,14 @@ Session prepare(const Args& a) {
 // Plays a mode and follows the job it starts.
 int playAndFollow(Session& s, const Args& a, std::uint8_t mode) {
     App& app = s.driver->app();
-    StatusLines lines(app.u.zttext);
+    if (const int refused = refuseJob(app, mode)) return refused;
+    JobFollower follow(app);
     app.u.play(mode);
     if (app.u.checkreply(o::report_zt)) {
         std::cerr << "orvex-cli: the job could not be started (" << oneLine(app.u.zttext.text()) << ")\n";
         return 1;
     }
-    return followJob(*s.driver, lines, waitMs(a, -1));
+    return followJob(*s.driver, follow, waitMs(a, -1));
 }
 
 // Continues the file's interrupted job on the machine and follows it.
@@ -152,13 +128,13 @@ int continueAndFollow(Session& s, const Args& a, std::uint8_t mode) {
         return 1;
     }
     std::cout << "continuing from entry " << rec->certain << " of " << rec->total << "\n" << std::flush;
-    StatusLines lines(app.u.zttext);
+    JobFollower follow(app);
     app.resume.continuejob(mode == o::mode_zx ? o::mode_zx : o::mode_lxauto);
     if (app.u.checkreply(o::report_zt)) {
         std::cerr << "orvex-cli: the job could not be started (" << oneLine(app.u.zttext.text()) << ")\n";
         return 1;
     }
-    return followJob(*s.driver, lines, waitMs(a, -1));
+    return followJob(*s.driver, follow, waitMs(a, -1));
 }
 
 }  // namespace
@@ -180,6 +156,11 @@ int preview(const Args& a) {
     Session s = prepare(a);
     if (!s) return exitOf(s);
     App& app = s.driver->app();
+    // The frame needs only the box: its refusal ends the verb as a job's would.
+    if (!app.f.cminmax()) {
+        std::cerr << "orvex-cli: " << oneLine(app.u.zttext.text()) << "\n";
+        return 2;
+    }
     StatusLines lines(app.u.zttext);
     app.u.preview(true);
     if (!app.u.ismepreview) {

@@ -1,6 +1,8 @@
 #include "cli/machine_connect.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <charconv>
 #include <iostream>
 
@@ -23,6 +25,9 @@ std::optional<std::uint32_t> parseId(const std::string& s) {
 }
 
 }  // namespace
+
+// One search cycle and a little: every machine that answers a search has answered by then.
+constexpr int idSettleMs = 1800;
 
 int waitMs(const Args& a, int defaultMs) { return a.seconds ? int(*a.seconds * 1000) : defaultMs; }
 
@@ -93,9 +98,27 @@ Session findMachine(const Args& a) {
                 s.machine = c.get();
         return s.machine != nullptr;
     };
+    const auto began = std::chrono::steady_clock::now();
     if (!s.driver->run(waitMs(a, 10000), lookup)) {
         if (!interrupted()) std::cerr << "orvex-cli: machine " << a.machine << " did not answer\n";
         s.exitCode = interrupted() ? 130 : 3;
+        return s;
+    }
+    if (!id) return s;
+    // An id is only a claim: whoever else answers with it has answered within
+    // one search cycle, and then the command line cannot tell which is which.
+    client* c = s.machine;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    s.driver->run(std::max(0, idSettleMs - int(waited.count())), [&] { return c->rival.has_value(); });
+    if (interrupted()) {
+        s.exitCode = 130;
+        return s;
+    }
+    const bool preferred = c->rival && app.u.isProbeEndpoint(c->ip) && !app.u.isProbeEndpoint(*c->rival);
+    if (c->rival && !preferred) {
+        std::cerr << "orvex-cli: two machines answer with the id " << a.machine << ": " << toString(c->ip) << " and "
+                  << toString(*c->rival) << "; name one with --machine HOST[:PORT]\n";
+        s.exitCode = 2;
     }
     return s;
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/common.h"
+#include "cli/job_follow.h"
 #include "cli/machine_line.h"
 #include "cli/verbs.h"
 #include "cli/work_area.h"
@@ -33,10 +34,7 @@ int previewPath(const Args& a) {
     }
     if (file->project) applySettings(app, a.job);
     applyDither(app, a.job);
-    if (!app.f.cminmax()) {
-        std::cerr << "orvex-cli: " << oneLine(app.u.zttext.text()) << "\n";
-        return 1;
-    }
+    if (const int refused = refuseJob(app, modeNumber(a.job.mode).value_or(o::mode_zx))) return refused;
     PathView& view = *app.f.pathview;
     if (!view.compute()) {
         std::cerr << "orvex-cli: '" << a.file << "' has nothing to engrave\n";

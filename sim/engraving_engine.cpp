@@ -142,7 +142,7 @@ Answer EngravingEngine::offlineHeader(const Request& r, MachineContext& ctx) {
     endPreview(ctx);
     if (stores_.holds(store, h)) {
         if (store == Store::SdCard) {
-            ctx.log("the SD card already holds this file");
+            ctx.refused("the SD card already holds this file", r.nowMs);
             return Answer::of(o::intlxdk, {zt::ztide, h.mode});
         }
         const StoredJob& s = *stores_.at(store);

@@ -86,7 +86,11 @@ void FirmwareUpdate::finish(bool ok, MachineContext& ctx, std::int64_t nowMs) {
         ++ctx.counts().firmwareAccepted;
     else
         ++ctx.counts().firmwareRejected;
-    ctx.log(r.accepted ? "firmware image accepted" : "firmware image rejected");
+    // A peer can announce and fail an image once per datagram: through the gate.
+    if (r.accepted)
+        ctx.log("firmware image accepted");
+    else
+        ctx.refused("firmware image rejected", nowMs);
     outcome_ = r.accepted ? firmwareSuccess : firmwareFailure;
     last_ = std::move(r);
     sendOutcome(ctx, nowMs);

@@ -47,9 +47,10 @@ Answer SimMachine::settingsRequest(const Request& r) {
                     usage_.settingsSaved();
                     log(sub == o::setsettingusersd ? "settings saved to the SD card" : "settings saved until restart");
                     return Answer::of(o::setsetting, {sub});
-                case SR::BadChecksum: log("settings refused: the record does not match its checksum"); break;
-                case SR::WrongMachine: log("settings refused: they are for another machine"); break;
-                case SR::TooShort: log("settings refused: the record is incomplete"); break;
+                // A peer can send these once per datagram: through the gate.
+                case SR::BadChecksum: refused("settings refused: the record does not match its checksum", r.nowMs); break;
+                case SR::WrongMachine: refused("settings refused: they are for another machine", r.nowMs); break;
+                case SR::TooShort: refused("settings refused: the record is incomplete", r.nowMs); break;
             }
             // Refused: a bare acknowledgement, which reports no success.
             ++counters_.settingsRefused;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -327,6 +328,8 @@ public:
     ClistParams clistparams() const;
     // Packs the list into the job image; a failure has been shown.
     bool clxbuf();
+    // An empty point list: shown and kept as the refusal.
+    void refusenothing();
     // The preparations: build the job and send its header to the connected
     // machine. A wait notice goes up first when the list must be rebuilt, and
     // the computation follows on a later frame. A new start replaces one
@@ -335,6 +338,13 @@ public:
     void intlxdk(std::uint8_t mode);
     // The message box's confirmation: online for mode 5, offline otherwise.
     void startPreparation(std::uint8_t mode);
+    // The checks of the preparation without sending anything: why the work
+    // area's job in `mode` would be refused on the active link (shown as
+    // the preparation shows it), or nothing when its header would go out.
+    std::optional<std::string> jobrefusal(std::uint8_t mode);
+    // Why the last preparation stopped without a header, as shown; empty
+    // once a header went out or while none was refused.
+    std::string lastrefusal;
     // A preparation is waiting for its frame.
     bool preparing() const { return preparing_; }
     // The rest of the work area's job that ended early (job/F_continue.cpp).

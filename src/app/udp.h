@@ -18,6 +18,7 @@
 #include "protocol/o.h"
 #include "protocol/reply_slots.h"
 #include "wifi/client.h"
+#include "wifi/machine_list_bound.h"
 #include "wifi/link_hooks.h"
 
 namespace orvex {
@@ -166,10 +167,15 @@ public:
     int boadiplen = 0;
     // Endpoints of the probe-address preference, probed beside the broadcasts.
     std::vector<Endpoint> probeip;
+    // One of the probe addresses: a machine the user named by its address.
+    bool isProbeEndpoint(const Endpoint& e) const;
     bool find0ipinterval = true;
     bool autoadd = true;
     client* replyclient = nullptr;
     client* selectedclient = nullptr;
+    // Ticks since start: the clock of the list's rate of new entries.
+    std::uint32_t ticks = 0;
+    NewEntryRate newclients;
     // The machine a firmware update goes to.
     Endpoint otaip{};
     static constexpr Color colorzx{250, 250, 250, 255};
@@ -292,6 +298,10 @@ private:
     // Attaches the machine list's and the access-code box's events.
     void bindLinkWidgets();
     void onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint& from);
+    // Room and rate for a new entry from `from`: false when it is not listed.
+    bool admitNewClient(const Endpoint& from);
+    // The entry's address, and the other one when two answer with its id.
+    void showEntryAddress(const client& c);
     void onStatusReport(const std::uint8_t* data, std::size_t len);
     void onStateChange(const std::uint8_t* data, std::size_t len);
     void onMachineEvent(const std::uint8_t* data, std::size_t len);

@@ -202,6 +202,7 @@ void udp::frameRatePolicy(bool touching) {
 }
 
 void udp::tick() {
+    ++ticks;
     if (!nowisudp) return;
     findtime += 1;
     if (findtime >= 16) {

@@ -8,6 +8,7 @@
 #include "job/job_header.h"
 #include "job/job_image.h"
 #include "job/job_progress.h"
+#include "job/refusal_texts.h"
 
 namespace orvex {
 
@@ -17,8 +18,6 @@ const Text waittext{"正在计算最省时间路径，程序暂停响应，请�
                     "Calculating the most time saving path, the program pause response, please wait"};
 const Text bleslowtext{"蓝牙传输速度较慢,建议使用在线雕刻",
                        "Bluetooth transmission speed is slow,recommended to use online engraving"};
-const Text toomanypacketstext{"数据超出范围，无法雕刻(最大 wifi:62MB , 蓝牙:10MB)",
-                              "The data is out of range and cannot be engraved(max wifi:62MB , bt-10MB)"};
 
 // Frames the notice stays up before the computation blocks the interface;
 // the slower link's screen gets one more.
@@ -52,6 +51,32 @@ bool F::clxbuf() {
     if (r.pointstext) pointstext.setText(*r.pointstext);
     if (r.message) app_.m.open(r.message->pick(app_.u.language), 1, 0);
     return r.ok;
+}
+
+void F::refusenothing() {
+    app_.u.setzttext(nothingtoengravetext, false, 60);
+    lastrefusal = app_.u.zttext.text();
+}
+
+std::optional<std::string> F::jobrefusal(std::uint8_t mode) {
+    if (mode == o::mode_dksd || mode == o::mode_psd) return std::nullopt;  // the SD card's own file
+    if (!cminmax()) return app_.u.zttext.text();
+    if (!clist()) {
+        app_.u.setzttext(nothingtoengravetext, false, 60);
+        return app_.u.zttext.text();
+    }
+    if (mode == o::mode_zx) {
+        const std::int64_t packets =
+            packetcountfor(list.size(), app_.u.nowisudp ? wifipacketpoints : blepacketpoints);
+        if (packets > maxpacketcount) return app_.u.tr(toomanypacketstext);
+        return std::nullopt;
+    }
+    if (!offlinemode(mode)) return std::nullopt;
+    // Built here as the preparation would build it, and kept for it.
+    const ClxResult r = orvex::clxbuf(list, image);
+    if (r.pointstext) pointstext.setText(*r.pointstext);
+    if (!r.ok) return r.message ? r.message->pick(app_.u.language) : app_.u.tr(nothingtoengravetext);
+    return std::nullopt;
 }
 
 void F::startPreparation(std::uint8_t mode) {
@@ -133,9 +158,11 @@ void F::intzxdk() {
     if (!joblinkconnected()) return;
     ++prepgen_;
     preparing_ = false;
+    lastrefusal.clear();
     joblinkclear();
     if (!cminmax()) {
         closenotice();
+        lastrefusal = app_.u.zttext.text();
         return;
     }
     if (!listisok) {
@@ -149,12 +176,16 @@ void F::intzxdk() {
 void F::finishzx() {
     const bool ok = clist();
     closenotice();
-    if (!ok) return;
+    if (!ok) {
+        refusenothing();
+        return;
+    }
     const std::int64_t packets =
         packetcountfor(list.size(), app_.u.nowisudp ? wifipacketpoints : blepacketpoints);
     if (packets > maxpacketcount) {
         packetcount = 0;
-        app_.m.open(app_.u.tr(toomanypacketstext), 1, 0);
+        lastrefusal = app_.u.tr(toomanypacketstext);
+        app_.m.open(lastrefusal, 1, 0);
         return;
     }
     packetcount = int(packets);
@@ -171,6 +202,7 @@ void F::intlxdk(std::uint8_t mode) {
     if (!offlinemode(mode) || !joblinkconnected()) return;
     ++prepgen_;
     preparing_ = false;
+    lastrefusal.clear();
     joblinkclear();
     if (mode == o::mode_dksd || mode == o::mode_psd) {
         // The file is on the machine's SD card already: nothing to build.
@@ -183,6 +215,7 @@ void F::intlxdk(std::uint8_t mode) {
     }
     if (!cminmax()) {
         closenotice();
+        lastrefusal = app_.u.zttext.text();
         return;
     }
     if (!listisok) {
@@ -196,7 +229,14 @@ void F::intlxdk(std::uint8_t mode) {
 void F::finishlx(std::uint8_t mode) {
     const bool ok = clist();
     closenotice();
-    if (!ok || !clxbuf()) return;
+    if (!ok) {
+        refusenothing();
+        return;
+    }
+    if (!clxbuf()) {
+        lastrefusal = app_.m.text.text();
+        return;
+    }
     if (mode == o::mode_lxauto) {
         mode = autolxmode(image);
         app_.intdkmode = mode;

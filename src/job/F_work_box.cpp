@@ -4,14 +4,12 @@
 
 #include "app/app.h"
 #include "app/F.h"
+#include "job/refusal_texts.h"
 #include "job/work_box.h"
 
 namespace orvex {
 
 namespace {
-
-const Text noimagetext{"没有图片", "No image"};
-const Text toolargetext{"尺寸超出机器雕刻范围", "The size exceeds the range of machine engraving"};
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -56,6 +54,7 @@ bool F::cminmax() {
         return false;
     case BoxCheck::empty:
     case BoxCheck::degenerate:
+        u.setzttext(nothingtoengravetext, false, 60);
         break;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP GET of a small text file (the release check). The answer comes
 // later, on the main thread, never from inside get().
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,5 +28,10 @@ public:
 
 // Bodies longer than this are refused: the files fetched are a few bytes.
 inline constexpr std::size_t httpMaxBody = 64 * 1024;
+// Everything a server sends for one request (status line, headers, body and
+// its framing) is held to this, and the whole exchange to this time, so a
+// server that trickles or never ends its headers is cut off.
+inline constexpr std::size_t httpMaxAnswer = 64 * 1024;
+inline constexpr int httpDeadlineMs = 15000;
 
 }  // namespace orvex

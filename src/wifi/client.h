@@ -1,6 +1,7 @@
 #pragma once
 // One machine found over WiFi, keyed by its 32-bit id.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/udp_socket.h"
@@ -18,6 +19,9 @@ struct client {
     std::uint32_t id = 0;          // the machine's own 32-bit id
     std::string names;             // the name it announces
     Endpoint ip{};                 // where it answers
+    // Another endpoint that answered with this id while `ip` still answered:
+    // one of them is not this machine, so nothing connects to it on its own.
+    std::optional<Endpoint> rival;
     std::uint16_t wendu = 0;       // bit 15 over-temperature, bits 0-14 (degC + 20) x 10
     std::uint8_t dianliang = 0;    // bit 7 low battery, bits 0-6 percent; 127/255 no battery
     std::uint16_t dianya = 0;      // input voltage, 10 mV

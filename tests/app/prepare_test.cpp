@@ -430,7 +430,9 @@ TEST_F(Preparation, NothingToEngraveStopsWithTheReasonAndNoHeader) {
         std::string status;
     } cases[] = {
         {"empty work area", [] {}, "No image"},
-        {"only blank and too light pixels", [this] { add(testitems::picture(0, 0, {{-1, 250}, {244, -1}})); }, ""},
+        // Silence here left the user waiting for a job that never started.
+        {"only blank and too light pixels", [this] { add(testitems::picture(0, 0, {{-1, 250}, {244, -1}})); },
+         "Nothing to engrave"},
         {"larger than the machine", [this] { add(testitems::solid(0, 0, 1050, 10, 0)); },
          "The size exceeds the range of machine engraving"},
     };

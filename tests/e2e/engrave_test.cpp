@@ -87,6 +87,26 @@ TEST_F(Engrave, TheSdFileIsStoredThenEngravedAndPreviewed) {
     EXPECT_FALSE(app->u.ismepreview);
 }
 
+TEST_F(Engrave, ARefusedJobLeavesTheMachineIdleAndShowsWhy) {
+    const struct {
+        int w, h;
+        const char* button;
+    } cases[] = {{8192, 8, "playbtn"}, {8192, 8, "lxplaybtn"}, {8192, 8, "downsdbtn"}, {0, 0, "playbtn"}};
+    for (const auto& c : cases) {
+        app->f.deletepic(0, true);
+        if (c.w) addPicture(c.w, c.h);
+        app->widgets.get<Button>(c.button).press();
+        go(2000);
+        const std::string shown = app->u.zttext.text() + "|" + (app->m.isopen ? app->m.text.text() : "");
+        EXPECT_TRUE(c.w ? statusSays("The size exceeds the range of machine engraving") || statusSays("Nothing to engrave")
+                        : statusSays("No image"))
+            << c.w << "x" << c.h << " " << c.button << ": " << shown;
+        EXPECT_EQ(app->f.lastrefusal, app->u.zttext.text()) << shown;
+        EXPECT_EQ(engine().jobsSeen(), 0) << c.w << "x" << c.h << " " << c.button;
+        EXPECT_EQ(machine->state().zt, zt::ztide);
+    }
+}
+
 TEST_F(Engrave, RepeatsEngraveEveryPointAgain) {
     const tp& t = addPicture(30, 20);
     const sim::EngravingResult* once = playToEnd(o::mode_lxauto);

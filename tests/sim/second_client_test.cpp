@@ -97,6 +97,33 @@ TEST_F(SecondClient, AFloodOfRefusedDatagramsWritesAtMostOneLineASecond) {
     EXPECT_EQ(sim->counters().invalidDropped, 300u * 50);
 }
 
+TEST_F(SecondClient, AFloodOfRefusedSettingsAndFirmwareOffersWritesAtMostOneLineASecond) {
+    std::vector<std::string> lines;
+    sim->setLog([&](const std::string& l) { lines.push_back(l); });
+    const std::int64_t t0 = now;
+    int sent = 0;
+    for (int ms = 0; ms < 3000; ms += 10) {
+        for (int k = 0; k < 10; ++k, ++sent) {
+            // An incomplete settings record and an empty firmware image, each a new request.
+            const auto d = k % 2 ? frame(0x80 | o::setsetting, kAppId + 1, otherCount++, {o::setsettinguserram, 1, 2})
+                                 : frame(0x80 | o::intota, kAppId + 1, otherCount++, {1, 0, 0, 0, 0, 0, 0, 0});
+            other->sendTo(machineAt, d.data(), d.size());
+        }
+        step();
+    }
+    now += 1000;
+    sim->poll(now);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), std::size_t((now - t0) / 1000 + 1));
+    bool settings = false, firmware = false;
+    for (const std::string& l : lines) {
+        settings = settings || l.find("settings refused") != std::string::npos;
+        firmware = firmware || l.find("firmware image rejected") != std::string::npos;
+    }
+    EXPECT_TRUE(settings && firmware) << "both kinds are summed up, not lost";
+    EXPECT_EQ(sim->counters().settingsRefused, std::uint64_t(sent / 2));
+}
+
 TEST(LogGate, WritesTheFirstLineAndSumsUpTheRestOncePerPeriod) {
     std::vector<std::string> out;
     auto sink = [&](const std::string& s) { out.push_back(s); };

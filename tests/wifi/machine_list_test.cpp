@@ -102,6 +102,52 @@ TEST_F(MachineList, AMachineThatMovedIsReachedAtItsNewAddressOnceTheOldOneFellSi
     EXPECT_EQ(c.names, "elsewhere");
 }
 
+TEST_F(MachineList, TwoAddressesClaimingOneIdAreBothShownAndTheFirstKeepsTheEntry) {
+    startApp();
+    findreply(q1id(1), kM1);
+    EXPECT_EQ(label("client.16777217.addr").text(), "192.168.1.32:3333");
+    findreply(q1id(1), kM2);
+    ASSERT_EQ(app->u.listclient.size(), 1u);
+    const client& c = *app->u.listclient[0];
+    EXPECT_EQ(c.ip, kM1);
+    ASSERT_TRUE(c.rival.has_value());
+    EXPECT_EQ(*c.rival, kM2);
+    EXPECT_EQ(label("client.16777217.addr").text(),
+              "Two machines answer with this id: 192.168.1.32:3333 / 192.168.1.33:3333");
+}
+
+TEST_F(MachineList, AnAnswerFromAProbeAddressTakesTheIdFromAnyOtherAddress) {
+    h.fake.prefs.setString("probeaddrs", "192.168.1.33");
+    startApp();
+    findreply(q1id(1), kM1);  // a forger answering first
+    Desc real;
+    real.name = "real";
+    findreply(q1id(1), kM2, real);
+    const client& c = *app->u.listclient[0];
+    EXPECT_EQ(c.ip, kM2);
+    EXPECT_EQ(c.names, "real");
+    ASSERT_TRUE(c.rival.has_value());
+    EXPECT_EQ(*c.rival, kM1);
+    findreply(q1id(1), kM1);  // and the forger cannot take it back
+    EXPECT_EQ(c.ip, kM2);
+    EXPECT_EQ(c.names, "real");
+}
+
+TEST_F(MachineList, AnIdTwoAddressesClaimIsNeverConnectedAutomatically) {
+    startApp(1);
+    app->u.autoadd = false;
+    findreply(q1id(1), kM1);
+    findreply(q1id(1), kM2);
+    app->u.autoadd = true;
+    findreply(q1id(1), kM1);
+    findreply(q1id(1), kM2);
+    EXPECT_EQ(app->u.nowclient, nullptr);
+    EXPECT_FALSE(app->u.dk.visible());
+    findreply(q1id(2), kM2);  // a machine of its own id still is
+    ASSERT_NE(app->u.nowclient, nullptr);
+    EXPECT_EQ(app->u.nowclient->id, q1id(2));
+}
+
 struct AutoCase {
     int autoconnect;
     int lastid;

@@ -7,6 +7,7 @@ Rectangle {
     property string prefix
     readonly property QtObject bg: W.get(prefix + "bg")
     readonly property QtObject name: W.get(prefix + "name")
+    readonly property QtObject addr: W.get(prefix + "addr")
     readonly property QtObject battery: W.get(prefix + "battery")
     readonly property QtObject signal: W.get(prefix + "signal")
     readonly property QtObject power: W.get(prefix + "power")
@@ -14,7 +15,7 @@ Rectangle {
     readonly property QtObject btn: W.get(prefix + "btn")
 
     objectName: "entry:" + prefix
-    height: 92
+    height: Math.max(92, texts.implicitHeight + 20)
     radius: 12
     visible: !btn.exists || btn.visible
     color: bg.exists ? bg.tint : Theme.surface
@@ -30,6 +31,7 @@ Rectangle {
         source: entry.model.source
     }
     Column {
+        id: texts
         anchors {
             left: machine.visible ? machine.right : parent.left; leftMargin: 14
             right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter
@@ -45,6 +47,16 @@ Rectangle {
             elide: Text.ElideRight
             font.pixelSize: Theme.bodySize + 2
             font.bold: true
+        }
+        Text {
+            width: parent.width
+            visible: entry.addr.exists && entry.addr.visible
+            text: entry.addr.text
+            color: Theme.muted
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.pixelSize: Theme.smallSize
         }
         Row {
             spacing: 12
