@@ -22,7 +22,7 @@ struct ZipEntry {
 std::vector<std::uint8_t> writeZip(const std::vector<ZipEntry>& entries);
 
 struct ZipLimits {
-    std::size_t maxEntries = 4096;
+    std::size_t maxEntries = 8192;  // a manifest and six files for each of 1000 items
     std::uint64_t maxEntryBytes = std::uint64_t(512) << 20;
     std::uint64_t maxTotalBytes = std::uint64_t(1) << 30;
 };
