@@ -92,6 +92,12 @@ TEST_F(CliProjects, AProjectOfPicturesGcodeAndTextEngravesEveryItem) {
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(saved.says("(3 items)")) << saved.out;
 
+    // A project is a file like the others: its items join the new one's.
+    const std::string more = (dir / "more.orvex").string();
+    const Ran joined = runLocal({"project", "save", more, project, picture()});
+    ASSERT_EQ(joined.status, 0) << joined.err;
+    EXPECT_TRUE(joined.says("(4 items)")) << joined.out;
+
     // The path preview counts what the project holds, offline and in order.
     const Ran path = runLocal({"preview-path", project, "--out", (dir / "path.png").string()});
     ASSERT_EQ(path.status, 0) << path.err;
