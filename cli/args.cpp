@@ -29,6 +29,7 @@ constexpr VerbInfo kVerbs[] = {
     {"sd-delete", true, false, false}, {"firmware", true, true, false},      {"preview-path", false, true, true},
     {"command", true, false, false},   {"trace", false, true, false},      {"export-gcode", false, true, false},
     {"settings", true, false, false},  {"data", true, false, false},       {"batch", false, true, false},
+    {"project", false, false, true},
 };
 
 const VerbInfo* findVerb(const std::string& v) {
@@ -83,6 +84,8 @@ std::string usage() {
            "            (the picture's black and white outlines as G-code)\n"
            "  orvex-cli export-gcode FILE --out OUT.gcode [--svg outline] [trace options for a picture]\n"
            "            (an SVG drawing, a traced picture or G-code as the G-code the work area engraves)\n"
+           "  orvex-cli project save OUT.orvex FILE... [--text TEXT [text options]] [settings as above]\n"
+           "            (a work area composed from the files and the text, saved as a project file)\n"
            "  orvex-cli pause|resume|stop|sd-engrave|sd-preview|sd-delete --machine ID|HOST[:PORT]\n"
            "  orvex-cli firmware FILE --machine ID|HOST[:PORT]\n"
            "  orvex-cli command shutdown|restart|battery|fan|center|laser off|weak|medium|strong "
@@ -98,9 +101,10 @@ std::string usage() {
            "  discover, status, engrave, settings, data, command and firmware take --link ble (a build\n"
            "  with Qt Bluetooth): the machine is found over Bluetooth LE and named by its address\n"
            "  (--machine AA:BB:CC:DD:EE:FF).\n"
-           "  FILE: a PNG or JPEG picture (known by its first bytes), an SVG drawing (.svg; engraved as its\n"
-           "  lines, or with --svg fill as its filled picture), anything else is read as G-code\n"
-           "  (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the machine's image.\n";
+           "  FILE: a PNG or JPEG picture (known by its first bytes), a project file (.orvex), an SVG\n"
+           "  drawing (.svg; engraved as its lines, or with --svg fill as its filled picture), anything\n"
+           "  else is read as G-code (.gcode .nc .ngc .tap .gc .g .cnc .txt ...); for firmware the\n"
+           "  machine's image. A project's own engraving values are used where no setting is given.\n";
 }
 
 std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string& error) {
@@ -212,7 +216,7 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
             a.permanent = true;
         } else if (a.verb == "settings" && o == "--show-secrets") {
             a.showSecrets = true;
-        } else if ((a.verb == "settings" && !o.starts_with("--")) ||
+        } else if ((a.verb == "settings" && !o.starts_with("--")) || (a.verb == "project" && !o.starts_with("--")) ||
                    (a.verb == "command" && !o.starts_with("--") && a.words.size() < 2)) {
             a.words.push_back(o);
         } else if (o == "--dither" && verb->settings) {
@@ -289,6 +293,20 @@ std::optional<Args> parseArgs(const std::vector<std::string>& argv, std::string&
     if (a.machines.size() > 1 && (a.ble || a.job.resume)) {
         error = std::string(a.ble ? "--link ble" : "--continue") + " takes one --machine";
         return std::nullopt;
+    }
+    if (a.verb == "project") {
+        if (a.words.empty() || a.words[0] != "save" || a.words.size() < 2) {
+            error = "project takes 'save OUT.orvex FILE... [--text TEXT]'";
+            return std::nullopt;
+        }
+        if (a.words.size() < 3 && !a.text) {
+            error = "project save needs a FILE or --text";
+            return std::nullopt;
+        }
+        if (a.job.resume || a.job.mode != "offline") {
+            error = "project save takes no --continue or --mode";
+            return std::nullopt;
+        }
     }
     if (!checkTextOptions(a, error)) return std::nullopt;
     if (verb->file && a.file.empty() && !a.text) {

@@ -70,6 +70,20 @@ std::optional<JobFile> readJobFile(const std::string& path, std::string& error, 
         error = "'" + path + "' is empty";
         return std::nullopt;
     }
+    if (looksLikeProject(bytes) || hasExtension(path, {".orvex"})) {
+        PngJpegCodec codec;
+        ProjectRead r = readProject(bytes, codec);
+        if (!r.project) {
+            error = "'" + path + "': " + projectErrorText(r.error).en + (r.detail.empty() ? "" : " (" + r.detail + ")");
+            return std::nullopt;
+        }
+        if (r.project->items.empty()) {
+            error = "'" + path + "': the project has nothing to engrave";
+            return std::nullopt;
+        }
+        f.project = std::move(r.project);
+        return f;
+    }
     if (hasExtension(path, {".svg"})) {
         if (!readSvgFile(bytes, svg, f, error)) {
             error = "'" + path + "': " + error;

@@ -1,7 +1,8 @@
 #pragma once
 // The file of a job verb, read and checked before any machine is asked:
 // a PNG or JPEG picture known by its first bytes (or named .png, .jpg,
-// .jpeg), an SVG drawing named .svg, anything else G-code
+// .jpeg), a project file (an archive, or named .orvex), an SVG drawing
+// named .svg, anything else G-code
 // (.gcode .nc .ngc .tap .gc .g .cnc .txt are all common).
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "project/project_file.h"
 #include "vector/polyline.h"
 
 namespace orvex::cli {
@@ -22,6 +24,7 @@ struct JobFile {
     // fill: `decoded` is its picture, refused where the lines would be).
     bool vector = false;
     VectorLines lines;
+    std::optional<Project> project;  // a project file's work area
 };
 
 // How an SVG file is engraved: its lines, or its picture filled.

@@ -91,6 +91,8 @@ Session prepare(const Args& a) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         s.exitCode = 2;
     } else {
+        // What the command line gives goes over a project's own values.
+        if (file && file->project) applySettings(app, a.job);
         applyDither(app, a.job);
     }
     return s;

@@ -45,5 +45,6 @@ int main(int argc, char** argv) {
     if (v == "preview-path") return previewPath(*args);
     if (v == "trace") return trace(*args);
     if (v == "export-gcode") return exportGcode(*args);
+    if (v == "project") return projectVerb(*args);
     return jobCommand(*args);
 }

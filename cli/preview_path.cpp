@@ -32,6 +32,7 @@ int previewPath(const Args& a) {
         std::cerr << "orvex-cli: " << oneLine(error) << "\n";
         return 2;
     }
+    if (file->project) applySettings(app, a.job);
     applyDither(app, a.job);
     if (const int refused = refuseJob(app, modeNumber(a.job.mode).value_or(o::mode_zx))) return refused;
     PathView& view = *app.f.pathview;

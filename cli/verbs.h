@@ -33,5 +33,7 @@ int previewPath(const Args& a);
 // A picture's outlines, or any drawing, written as G-code (cli/vector_verbs.cpp).
 int trace(const Args& a);
 int exportGcode(const Args& a);
+// project save: the files and text composed onto a work area, saved as a project; no machine.
+int projectVerb(const Args& a);
 
 }  // namespace orvex::cli

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/work_area_state.h"
 #include "gcode/loadgcode.h"
 #include "vector/vector_item.h"
 
@@ -38,6 +39,19 @@ void applyDither(App& app, const JobSettings& s) {
 
 bool composeWorkArea(App& app, JobFile& file, std::string& error) {
     F& f = app.f;
+    if (file.project) {
+        Project p = *file.project;
+        if (f.listtp.empty()) {
+            replaceWorkArea(app, std::move(p), false);
+        } else {
+            // Beside what is there already (project save of several files).
+            for (tp& t : p.items) f.listtp.push_back(std::make_unique<tp>(std::move(t)));
+            f.showitems();
+            f.listisok = false;
+            f.findpo();
+        }
+        return true;
+    }
     if (file.vector) {
         Text why;
         const GcodeMachine gm{f.pointmm, f.maxhcxmm, f.maxhcymm, f.centerpointx, f.centerpointy, f.jdzbcheckbox.isOn()};

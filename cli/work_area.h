@@ -14,7 +14,8 @@ namespace orvex::cli {
 void applySettings(App& app, const JobSettings& s);
 
 // Loads the checked file as one item, placed in the connected machine's
-// range; false with the reason in `error`.
+// range (a project's items as they were saved, with its engraving values);
+// false with the reason in `error`.
 bool composeWorkArea(App& app, JobFile& file, std::string& error);
 
 // The --dither mode into the loaded picture, through the tone panel's

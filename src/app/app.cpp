@@ -4,7 +4,8 @@ namespace orvex {
 
 App::App(Services s)
     : services(s), vib(s.vibrator), m(*this), u(*this), f(*this), release(*this), dkcan(*this), cs(*this), b(*this),
-      jobs(*this), undo(*this), readouts(*this), position(*this), keys(*this), handles(*this) {
+      jobs(*this), undo(*this), readouts(*this), position(*this), keys(*this), handles(*this),
+      autosave(*this), projects(*this) {
     // Set here: confirm is built after the work area.
     confirm.startPreparation = [this](std::uint8_t mode) { f.startPreparation(mode); };
     u.bindJobControl();
@@ -12,6 +13,7 @@ App::App(Services s)
     undo.bind();
     position.bind();
     keys.bind();
+    projects.bind();
     u.bindPreferences();
     // The link reaches the work area through these.
     u.hooks.workAreaHome = [this] { f.scroll0(); };
@@ -38,13 +40,17 @@ App::App(Services s)
     resume.bind();
 }
 
-App::~App() = default;
+App::~App() {
+    // What changed in the last second is not lost with the context.
+    autosave.flush();
+}
 
 void App::start() {
     started_ = true;
     u.start();
     f.start();
     f.startworkspace();
+    autosave.restore();
     // Not on a first run: the language chooser restarts the application.
     if (!u.languagebox.visible()) release.start();
     notch->start();
@@ -74,6 +80,7 @@ void App::tick() {
     jobs.refresh();
     readouts.refresh();
     position.refresh();
+    autosave.tick();
 }
 
 void App::advance(int ms) {

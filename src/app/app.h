@@ -12,11 +12,13 @@
 #include "app/item_place.h"
 #include "app/job_buttons.h"
 #include "app/msg.h"
+#include "app/project_menu.h"
 #include "app/readouts.h"
 #include "app/release_check.h"
 #include "app/screeennotch.h"
 #include "app/sms.h"
 #include "app/udp.h"
+#include "app/work_area_autosave.h"
 #include "app/work_area_undo.h"
 #include "app/zd.h"
 #include "machine/clientsetting.h"
@@ -40,6 +42,7 @@ struct ConfirmActions {
     std::function<void()> startFirmwareUpdate;                 // 4
     std::function<void(std::uint8_t mode)> continueJob;        // 6
     std::function<void()> leaveWorkScreen;                     // 20 (desktop: leave the work screen)
+    std::function<void()> quit;                                // 25 (desktop: quit while a job runs)
 };
 
 class App {
@@ -79,6 +82,8 @@ public:
     ItemPlace position; // the selected item's place in millimetres, nudges
     DesktopKeys keys;      // Esc, leaving the work screen, the nudge buttons
     FrameHandles handles;  // resize and rotate handles of the selection frame
+    WorkAreaAutosave autosave;  // the work area kept in the data folder
+    ProjectMenu projects;       // save and open project files
     ConfirmActions confirm;
     // How far the jobs got, and their continuation.
     JobResume resume{*this};

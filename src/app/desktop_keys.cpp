@@ -7,6 +7,10 @@
 namespace orvex {
 
 namespace {
+// An offline job goes on in the machine; an online one pulls its points
+// from the application and stops with it.
+const Text kQuitWhileJob{"雕刻任务正在进行，仍要退出吗？离线雕刻会继续，在线雕刻会中断。",
+                         "A job is running. Quit anyway? An offline job goes on; an online job stops."};
 const Text kLeave{"断开与机器的连接并返回机器列表?", "Disconnect from the machine and go back to the machine list?"};
 }  // namespace
 
@@ -16,6 +20,8 @@ void DesktopKeys::bind() {
     auto& w = app_.widgets;
     w.get<Button>("escapebtn").onPress = [this] { escape(); };
     w.get<Button>("leaveworkbtn").onPress = [this] { leaveWorkScreen(); };
+    w.get<Button>("quitbtn").onPress = [this] { requestQuit(); };
+    app_.confirm.quit = [this] { app_.u.quit(); };
     struct Nudge {
         const char* name;
         int dx, dy;
@@ -33,7 +39,15 @@ bool DesktopKeys::somethingOpen() const {
                            &u.pswbox, &u.csf, &f.sckoj, &f.presetoj, &f.openpiccd, &f.eopenpiccd, &f.startcd,
                            &f.estartcd, &f.editcd, &f.mycd, &f.addkuangcd})
         if (p->visible()) return true;
-    return false;
+    return f.pathview && f.pathview->pathviewoj.visible();
+}
+
+void DesktopKeys::requestQuit() {
+    if (app_.jobs.jobRunning() || app_.f.preparing()) {
+        app_.m.open(app_.u.tr(kQuitWhileJob), 2, 25);
+        return;
+    }
+    app_.u.quit();
 }
 
 void DesktopKeys::escape() {
@@ -41,11 +55,19 @@ void DesktopKeys::escape() {
         app_.jobs.dismiss();
         return;
     }
-    if (app_.u.dk.visible() && !somethingOpen()) {
-        leaveWorkScreen();
+    if (app_.manual->shown()) {
+        app_.manual->back();
         return;
     }
-    // Off the work screen with nothing open this is the exit hint, as on a phone.
+    if (app_.f.eraser && app_.f.eraser->opened()) {
+        app_.f.eraser->no();
+        return;
+    }
+    if (!somethingOpen()) {
+        if (app_.u.dk.visible()) leaveWorkScreen();
+        // Off the work screen there is nothing to close, and Esc never quits.
+        return;
+    }
     app_.u.backKey();
 }
 

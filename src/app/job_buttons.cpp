@@ -61,6 +61,11 @@ void JobButtons::pauseOrResume() {
     refresh();
 }
 
+bool JobButtons::jobRunning() const {
+    const udp& u = app_.u;
+    return u.nowonline && u.nowclient && jobState(u.nowclient->zt);
+}
+
 void JobButtons::stateShown(std::uint8_t z) {
     if (jobState(z)) jobRan_ = true;
     refresh();

@@ -28,6 +28,8 @@ public:
     // Pause a running job, resume a paused one.
     void pauseOrResume();
     void dismiss();
+    // The connected machine reports a job under way (engraving, paused, downloading).
+    bool jobRunning() const;
 
     Button& pausebtn;
     Label& pausebtnicon;   // the icon the pause button shows: "pause" or "start"

@@ -69,6 +69,9 @@ void msg::okbtn() {
         case std::uint8_t(udp::Ask::shutdown):
         case std::uint8_t(udp::Ask::restart):
         case std::uint8_t(udp::Ask::stop): app_.u.confirmed(udp::Ask(oklx)); break;
+        case 25:
+            if (app_.confirm.quit) app_.confirm.quit();
+            break;
         default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/work_area_state.h"
 
 namespace orvex {
 
@@ -41,17 +42,7 @@ WorkAreaUndo::Step::~Step() {
     u_.showButtons();
 }
 
-// Items in drawing order: the order of their widgets, then any not shown yet.
-std::vector<const tp*> WorkAreaUndo::live() const {
-    const F& f = app_.f;
-    std::vector<const tp*> out;
-    for (const std::string& prefix : f.tpparent.entries())
-        for (const auto& t : f.listtp)
-            if (t->widgetPrefix == prefix) out.push_back(t.get());
-    for (const auto& t : f.listtp)
-        if (std::find(out.begin(), out.end(), t.get()) == out.end()) out.push_back(t.get());
-    return out;
-}
+std::vector<const tp*> WorkAreaUndo::live() const { return itemsInDrawingOrder(app_); }
 
 WorkAreaSnapshot WorkAreaUndo::now() const { return history.capture(live(), app_.f.nowtp); }
 
@@ -84,6 +75,11 @@ void WorkAreaUndo::restore(const WorkAreaSnapshot& s) {
     f.findpo();
     f.tpcount.setText(std::to_string(f.listtp.size()));
     --depth_;
+    showButtons();
+}
+
+void WorkAreaUndo::forget() {
+    history.clear();
     showButtons();
 }
 

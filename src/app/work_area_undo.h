@@ -36,6 +36,8 @@ public:
     void holdBefore();
     void undo();
     void redo();
+    // Drops every step (the work area was replaced by one kept from before).
+    void forget();
     UndoHistory history;
     Button& undobtn;
     Button& redobtn;

@@ -41,6 +41,10 @@ public:
     virtual bool filePickerBusy() = 0;
     virtual void pickFile(const std::string& mime, PathAnswer answer) = 0;
 
+    // A save dialog for one file of the MIME type, offering suggestedName
+    // (a name or a path); answers the path chosen. Busy as the file picker.
+    virtual void pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) = 0;
+
     // The bytes of a picked file; nothing when it cannot be read or holds
     // more than maxBytes.
     virtual std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) = 0;

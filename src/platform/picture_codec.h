@@ -45,6 +45,9 @@ public:
                                     std::int64_t maxPixels = std::int64_t(8192) * 8192) = 0;
     // A PNG file of the picture (RGBA32, RGB24 or Grey8); empty on failure.
     virtual std::vector<std::uint8_t> encodePng(const Picture& picture) = 0;
+    // The same, traded for speed (the kept work area is written every
+    // second): a file some tenths larger in a fraction of the time.
+    virtual std::vector<std::uint8_t> encodePngQuickly(const Picture& picture) { return encodePng(picture); }
 };
 
 }  // namespace orvex

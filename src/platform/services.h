@@ -3,6 +3,7 @@
 // context at construction. Drivers (the Qt app, the CLI, tests) own them.
 #include "platform/ble_central.h"
 #include "platform/device.h"
+#include "platform/file_store.h"
 #include "platform/http_client.h"
 #include "platform/media_picker.h"
 #include "platform/net_interfaces.h"
@@ -34,6 +35,7 @@ struct Services {
     TextRenderer* text = nullptr;     // the text tool's typefaces
     SafeArea* safearea = nullptr;     // none: no notch
     VectorReader* vector = nullptr;   // SVG drawings; none: they cannot be opened
+    FileStore* files = nullptr;       // the kept work area and project files; none: nothing kept
 };
 
 }  // namespace orvex

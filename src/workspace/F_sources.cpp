@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/app.h"
+#include "project/project_file.h"
 #include "app/F.h"
 #include "job/clist.h"
 #include "workspace/crop.h"
@@ -116,6 +117,11 @@ void F::loadpicked(const std::string& path, bool gallery) {
     auto bytes = media->readFile(path, maxpicturefile);
     if (!bytes) {
         shownotice(unreadabletext);
+        return;
+    }
+    // The one open dialog opens projects too.
+    if (looksLikeProject(*bytes)) {
+        app_.projects.openBytes(*bytes, path);
         return;
     }
     // The gallery hands pictures over scaled down to the machine's range, so

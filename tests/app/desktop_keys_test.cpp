@@ -59,6 +59,67 @@ TEST_F(Keys, WithoutAMachineEscapeLeavesAtOnceAndTheBackKeyKeepsItsRule) {
     EXPECT_FALSE(app->m.msgbox.visible());
 }
 
+TEST_F(Keys, EscapeNeverQuitsNorCountsTowardTheExitHintOffTheWorkScreen) {
+    app->u.dk.setVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        press("escapebtn");
+        app->frame({});
+        app->advance(100);
+    }
+    EXPECT_EQ(h.fake.lifecycle.quits, 0);
+    EXPECT_NE(app->u.zttext.text(), "Click again to exit the program");
+    // Open things still close: the version box, then nothing more.
+    app->u.versionbox.setVisible(true);
+    press("escapebtn");
+    EXPECT_FALSE(app->u.versionbox.visible());
+    press("escapebtn");
+    EXPECT_EQ(h.fake.lifecycle.quits, 0);
+
+    // The phone's back key keeps its rule: the hint, then a quick second press quits.
+    app->frame({true, false});
+    EXPECT_EQ(app->u.zttext.text(), "Click again to exit the program");
+    app->advance(1000);
+    app->frame({true, false});
+    EXPECT_EQ(h.fake.lifecycle.quits, 1);
+}
+
+TEST_F(Keys, EscapeOnTheManualGoesBackAndNeverQuits) {
+    app->u.dk.setVisible(false);
+    app->openmanual();
+    ASSERT_TRUE(app->manual->shown());
+    for (int i = 0; i < 4; ++i) {
+        press("escapebtn");
+        app->frame({});
+    }
+    EXPECT_FALSE(app->manual->shown());
+    EXPECT_EQ(h.fake.lifecycle.quits, 0);
+}
+
+TEST_F(Keys, QuitAsksFirstWhileAJobRunsAndOtherwiseQuitsAtOnce) {
+    press("quitbtn");
+    EXPECT_EQ(h.fake.lifecycle.quits, 1) << "nothing running: no question";
+    EXPECT_FALSE(app->m.msgbox.visible());
+
+    connectMachine();
+    for (std::uint8_t state : {zt::ztlxdking, zt::ztzxdking, zt::ztzxpauseing}) {
+        SCOPED_TRACE(int(state));
+        machine.zt = state;
+        press("quitbtn");
+        ASSERT_TRUE(app->m.msgbox.visible());
+        EXPECT_NE(app->m.text.text().find("job is running"), std::string::npos) << app->m.text.text();
+        press("escapebtn");  // Esc is the question's cancel
+        EXPECT_FALSE(app->m.msgbox.visible());
+        EXPECT_EQ(h.fake.lifecycle.quits, 1);
+    }
+    press("quitbtn");
+    app->m.okbtn();
+    EXPECT_EQ(h.fake.lifecycle.quits, 2);
+
+    machine.zt = zt::ztide;
+    press("quitbtn");
+    EXPECT_EQ(h.fake.lifecycle.quits, 3) << "an idle machine: no question";
+}
+
 TEST_F(Keys, EscapeClosesTheJobNoticeBeforeAnythingElse) {
     app->jobs.ended(JobEnd::finished, 0);
     ASSERT_TRUE(app->jobs.jobnotice.visible());

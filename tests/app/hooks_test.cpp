@@ -48,6 +48,7 @@ const Hook kHooks[] = {
     ORVEX_HOOK(confirm.startFirmwareUpdate),
     ORVEX_HOOK(confirm.continueJob),
     ORVEX_HOOK(confirm.leaveWorkScreen),
+    ORVEX_HOOK(confirm.quit),
     ORVEX_HOOK(f.hooks.setxsline),
     ORVEX_HOOK(f.hooks.centertp),
     ORVEX_HOOK(f.hooks.reprocessSelected),

@@ -18,6 +18,7 @@ struct WorkArea : ::testing::Test {
     PngJpegCodec codec;
     FakeMedia media;
     MemoryResources resources;
+    FileStore* files = nullptr;  // a test that keeps the work area hands one
     App* app = nullptr;
     F* f = nullptr;
     int language = 2;
@@ -32,6 +33,7 @@ struct WorkArea : ::testing::Test {
         s.codec = &codec;
         s.media = &media;
         s.resources = &resources;
+        s.files = files;
         h.app = std::make_unique<App>(s);
         h.app->start();
         app = h.app.get();

@@ -23,6 +23,20 @@ TEST(PngJpegCodec, PngRoundTripKeepsEveryPixelAndTheBottomRowFirst) {
     EXPECT_EQ(std::memcmp(r.picture->data(), src.data(), src.byteSize()), 0);
 }
 
+TEST(PngJpegCodec, AQuicklyWrittenPngKeepsEveryPixelOfEveryLayout) {
+    PngJpegCodec codec;
+    for (PixelLayout layout : {PixelLayout::RGBA32, PixelLayout::RGB24, PixelLayout::Grey8}) {
+        SCOPED_TRACE(layoutName(layout));
+        const Picture src = gradient(53, 17, layout);
+        const auto quick = codec.encodePngQuickly(src);
+        ASSERT_FALSE(quick.empty());
+        const auto a = codec.decode(quick), b = codec.decode(codec.encodePng(src));
+        ASSERT_TRUE(a.picture && b.picture);
+        EXPECT_EQ(std::memcmp(a.picture->data(), b.picture->data(), b.picture->byteSize()), 0)
+            << "the same picture as the ordinary PNG";
+    }
+}
+
 TEST(PngJpegCodec, RgbAndGreyPngsDecodeToOpaqueRgba) {
     PngJpegCodec codec;
     for (PixelLayout layout : {PixelLayout::RGB24, PixelLayout::Grey8}) {

@@ -35,6 +35,8 @@ protected:
     std::unique_ptr<App> app;
     std::int64_t now = 0;  // the simulator's clock, in step with the app's timers
     BleCentral* bleCentral = nullptr;    // the app's Bluetooth LE central, if the test gives one
+    PictureCodec* codec = nullptr;       // the app's picture codec and files, if the test gives them
+    FileStore* files = nullptr;
     std::function<void(int ms)> alsoRun;  // moves whatever else the test runs (a fake central) on
 
     // Starts the simulator; the application will probe it.
@@ -60,6 +62,8 @@ protected:
         s.screen = &screen;
         s.lifecycle = &lifecycle;
         s.ble = bleCentral;
+        s.codec = codec;
+        s.files = files;
         app = std::make_unique<App>(s);
         app->start();
         ASSERT_NE(app->u.socket(), nullptr);

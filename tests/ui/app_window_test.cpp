@@ -62,8 +62,8 @@ TEST(AppWindow, ChineseChoiceShowsChineseTextsFromTheCoreAndTheScreens) {
     EXPECT_EQ(h.driver->bridge().language(), 1);
     EXPECT_EQ(h.textOf("machineListTitle"), QStringLiteral("机器列表"));
 
-    // Back on the machine list asks for a second press, in Chinese.
-    QTest::keyClick(&h.window(), Qt::Key_Escape);
+    // The phone's back key on the machine list asks for a second press, in Chinese.
+    QTest::keyClick(&h.window(), Qt::Key_Back);
     h.driver->runFrame();
     ASSERT_EQ(app.u.zttext.text(), "再按一次退出程序");
     EXPECT_EQ(h.textOf("statusText"), QStringLiteral("再按一次退出程序"));
@@ -79,7 +79,15 @@ TEST(AppWindow, BackKeyReachesTheCoreOncePerPressAndASecondPressQuits) {
     QSignalSpy quits(h.driver.get(), &AppDriver::quitRequested);
     App& app = h.app();
 
-    QTest::keyClick(&h.window(), Qt::Key_Escape);
+    // Esc is the desktop's: on the machine list it neither hints nor quits.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(&h.window(), Qt::Key_Escape);
+        h.driver->runFrame();
+    }
+    EXPECT_NE(app.u.zttext.text(), "Click again to exit the program");
+    EXPECT_EQ(quits.count(), 0);
+
+    QTest::keyClick(&h.window(), Qt::Key_Back);
     h.driver->runFrame();
     EXPECT_EQ(app.u.zttext.text(), "Click again to exit the program");
     EXPECT_EQ(app.u.zttexttime, 60);

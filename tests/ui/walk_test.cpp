@@ -1,10 +1,18 @@
 // The road a new user takes, through the real window beside the simulator,
 // by object names only: choose the language, connect, load a sample, move
 // it, resize it with a handle, undo, tone it, engrave offline to the end,
-// engrave online with pause, resume and stop, frame-preview, load G-code.
+// engrave online with pause, resume and stop, frame-preview, load G-code,
+// save the project, quit, start again with the work area back, be asked
+// before closing over a running job, open the project; turn freely and
+// answer each confirmation.
 // Any QML warning fails it (tests/ui/main.cpp); every screen and panel on
 // the way is kept as a screenshot.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
 
 #include "job/lenient_number.h"
 #include "layout_check.h"
@@ -61,6 +69,46 @@ public:
         for (const char* c = text; *c; ++c) QTest::keyClick(&window(), *c);
         QTest::keyClick(&window(), Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+    // The open file dialog answered with the path, as a user types it.
+    bool answerDialog(const QString& path, const QString& title) {
+        QCoreApplication::processEvents();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(top);
+            if (!d || !d->isVisible()) continue;
+            EXPECT_EQ(d->windowTitle(), title);
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return false;
+            name->setText(path);
+            QMetaObject::invokeMethod(d, "accept");
+            QCoreApplication::processEvents();
+            // The window manager hands the keys back to the window.
+            window().requestActivate();
+            QCoreApplication::processEvents();
+            return true;
+        }
+        return false;
+    }
+    bool connectThroughTheEntry() {
+        std::string entry;
+        if (!runUntil([&] {
+                for (const auto& c : app().u.listclient)
+                    if (c->id == machine->id()) entry = c->widgetPrefix;
+                return !entry.empty();
+            }, 4000))
+            return false;
+        click(("entry:" + entry).c_str());
+        return runUntil([&] { return app().u.nowonline && app().u.dk.visible(); }, 4000);
+    }
+    struct Kept {
+        bool isgc;
+        int posx, posy, width, height;
+        bool operator==(const Kept&) const = default;
+    };
+    std::vector<Kept> workArea() {
+        std::vector<Kept> v;
+        for (const auto& t : app().f.listtp) v.push_back({t->isgc, t->posx, t->posy, t->width(), t->height()});
+        return v;
     }
     std::uint8_t zt() { return app().u.nowclient ? app().u.nowclient->zt : 255; }
     tp* selected() { return app().f.nowtp; }
@@ -258,6 +306,78 @@ TEST(Walk, ANewUserEngravesASampleOfflineAndOnlineAndLoadsGcode) {
     w.render();
     EXPECT_TRUE(w.shown("messageBox"));
     w.keep("leave-question");
+    QTest::keyClick(&w.window(), Qt::Key_Escape);
+    w.driver->runFrame();
+    ASSERT_FALSE(w.app().m.msgbox.visible());
+
+    // The Add menu offers the project files.
+    w.click("openpiccdbtn");
+    const std::string panel = w.app().f.openpiccd.visible() ? "openpiccd" : "eopenpiccd";
+    for (const char* b : {"openprojectbtn", "saveprojectbtn", "saveprojectasbtn"})
+        EXPECT_TRUE(w.shown((std::string(b) + ":" + panel).c_str())) << b;
+    w.keep("add-menu");
+    w.click("openpiccdbtn");
+
+    // Save the project (Ctrl+Shift+S and the save dialog).
+    const std::vector<Walker::Kept> composed = w.workArea();
+    const QString project = w.dir.filePath(QStringLiteral("walk"));
+    QTest::keyClick(&w.window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(w.answerDialog(project, QStringLiteral("Save project"))) << "no save dialog";
+    EXPECT_TRUE(QFile::exists(project + QStringLiteral(".orvex")));
+    EXPECT_EQ(w.app().u.zttext.text(), "Project saved: walk.orvex");
+    w.keep("project-saved");
+
+    // Quit with Ctrl+Q (no job runs: no question), start again: the work area is back.
+    QSignalSpy quits(w.driver.get(), &AppDriver::quitRequested);
+    QTest::keyClick(&w.window(), Qt::Key_Q, Qt::ControlModifier);
+    w.driver->runFrame();
+    ASSERT_EQ(quits.count(), 1);
+    DriverOptions again = w.options();
+    again.udp = &w.sockets;
+    again.net = &w.noInterfaces;
+    again.samplesPath = QStringLiteral(ORVEX_SAMPLES_DIR);
+    again.probes = {QStringLiteral("127.0.0.1:%1").arg(w.machine->localEndpoint().port)};
+    w.driver.reset();
+    ASSERT_TRUE(w.open(again));
+    EXPECT_EQ(w.workArea(), composed) << "both items in their places and sizes";
+    ASSERT_TRUE(w.connectThroughTheEntry());
+    w.keep("work-area-back");
+
+    // Closing the window while a job runs asks first; Esc keeps the window.
+    QSignalSpy quitsAgain(w.driver.get(), &AppDriver::quitRequested);
+    if (!w.app().f.startcd.visible()) w.click("startcdbtn");
+    w.click("playbtn:start");
+    ASSERT_TRUE(w.runUntil([&] { return w.zt() == zt::ztzxdking; }, 20000)) << w.app().u.zttext.text();
+    if (w.app().f.startcd.visible()) w.click("startcdbtn");
+    w.window().close();
+    w.render();
+    EXPECT_TRUE(w.window().isVisible()) << "the window stays while the question is up";
+    EXPECT_TRUE(w.shown("messageBox"));
+    w.keep("close-question");
+    QTest::keyClick(&w.window(), Qt::Key_Escape);
+    w.driver->runFrame();
+    EXPECT_FALSE(w.app().m.msgbox.visible());
+    EXPECT_EQ(quitsAgain.count(), 0);
+    w.click("stopbtn");
+    w.render();
+    ASSERT_TRUE(w.shown("messageBox")) << "Stop asks first";
+    QTest::keyClick(&w.window(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.runUntil([&] { return w.noticeShows("The job was stopped"); }, 4000));
+    w.click("jobnoticeok");
+
+    // Everything deleted, then the project opened with Ctrl+O.
+    w.click("editcdbtn");
+    w.click("deletbtn0");
+    w.click("editcdbtn");
+    ASSERT_TRUE(w.app().f.listtp.empty());
+    w.app().f.openpicisfoldercheckbox.setValue(true);
+    QTest::keyClick(&w.window(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(w.answerDialog(project + QStringLiteral(".orvex"), QStringLiteral("Choose a picture file")))
+        << "no open dialog";
+    EXPECT_EQ(w.workArea(), composed);
+    EXPECT_EQ(w.app().u.zttext.text(), "Project opened: walk.orvex");
+    w.keep("project-opened");
 }
 
 }  // namespace

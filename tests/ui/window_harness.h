@@ -37,6 +37,7 @@ public:
     DriverOptions options() {
         DriverOptions o;
         o.prefsPath = prefsPath();
+        o.dataPath = dir.filePath(QStringLiteral("data"));
         o.runTimers = false;
         o.udp = &net;
         o.net = &interfaces;

@@ -44,6 +44,10 @@ QString AppDriver::defaultSamplesPath() {
     return candidates.front();
 }
 
+QString AppDriver::defaultDataPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString AppDriver::defaultPrefsPath() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
@@ -58,6 +62,7 @@ AppDriver::AppDriver(DriverOptions options, QObject* parent)
       random_(clockSeed()),
       chooser_([this] { return app_ ? app_->u.language : 2; }),
       resources_(samplesPathOf(options_).toStdString()),
+      files_((options_.dataPath.isEmpty() ? defaultDataPath() : options_.dataPath).toStdString()),
       screen_(frameTimer_),
       lifecycle_([this] { Q_EMIT quitRequested(); }, [this] { requestRestart(); },
                  QFileInfo(QString::fromStdString(prefs_.path())).absolutePath()) {
@@ -106,6 +111,7 @@ void AppDriver::buildApp() {
 #ifdef ORVEX_SVG
     s.vector = &svg_;
 #endif
+    s.files = &files_;
     app_ = std::make_unique<App>(s);
     // A damaged file is set aside once, when it is read. The notice goes to
     // every context until one gets past the language chooser and shows it.

@@ -26,6 +26,7 @@
 #include "platform/posix/desktop_media.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/file_prefs.h"
+#include "platform/posix/posix_file_store.h"
 #include "platform/posix/png_jpeg_codec.h"
 #include "platform/posix/posix_udp.h"
 #include "platform/qt_file_chooser.h"
@@ -51,6 +52,8 @@ struct DriverOptions {
     BleCentral* ble = nullptr;
     // Folder of the packaged samples; empty looks beside the program.
     QString samplesPath;
+    // Where the work area is kept; empty: the user's data folder.
+    QString dataPath;
 };
 
 class AppDriver : public QObject {
@@ -87,6 +90,7 @@ public:
     void rebuild();
 
     static QString defaultPrefsPath();
+    static QString defaultDataPath();
     // Where the packaged samples are found: beside the program, in its
     // share folder, or in the source tree of a development build.
     static QString defaultSamplesPath();
@@ -125,6 +129,7 @@ private:
     // must not keep the new one's picker busy.
     std::unique_ptr<DesktopMedia> media_;
     DirectoryResources resources_;
+    PosixFileStore files_;
     QtHttpClient http_;
 #ifdef ORVEX_SVG
     QtSvgReader svg_;

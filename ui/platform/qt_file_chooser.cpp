@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <memory>
 
+#include "project/project_file.h"
+
 namespace orvex {
 
 QtFileChooser::QtFileChooser(std::function<int()> language, QObject* parent)
@@ -22,7 +24,10 @@ DesktopMedia::Chooser QtFileChooser::chooser() {
 
 QString QtFileChooser::filterFor(const std::string& mime) {
     if (mime == "image/svg+xml") return QStringLiteral("SVG (*.svg *.SVG)");
-    if (mime.rfind("image/", 0) == 0) return QStringLiteral("PNG / JPEG (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)");
+    // Pictures are opened beside projects: one dialog opens either.
+    if (mime.rfind("image/", 0) == 0)
+        return QStringLiteral("PNG / JPEG / Orvex (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG *.orvex)");
+    if (mime == kProjectMime) return QStringLiteral("Orvex (*.orvex)");
     if (mime == "text/plain")
         return QStringLiteral("G-code (*.gcode *.gc *.nc *.ngc *.tap *.txt);;") + QStringLiteral("* (*)");
     return QStringLiteral("* (*)");
@@ -36,11 +41,16 @@ void QtFileChooser::choose(DesktopMedia::Dialog dialog, const std::string& start
                     : picture ? (cn ? QStringLiteral("选择图片文件") : QStringLiteral("Choose a picture file"))
                               : (cn ? QStringLiteral("选择文件") : QStringLiteral("Choose a file"));
     const bool save = dialog == DesktopMedia::Dialog::Save;
-    if (save) title = cn ? QStringLiteral("保存文件") : QStringLiteral("Save the file");
+    if (save && mime == kProjectMime) title = cn ? QStringLiteral("保存项目") : QStringLiteral("Save project");
+    else if (save) title = cn ? QStringLiteral("保存文件") : QStringLiteral("Save the file");
     // A save dialog starts at the suggested file.
     auto* dlg = new QFileDialog(nullptr, title, QString::fromStdString(startFolder), filterFor(mime));
     dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save) {
+        if (mime == kProjectMime) dlg->setDefaultSuffix(QStringLiteral("orvex"));
+        if (!startFolder.empty()) dlg->selectFile(QString::fromStdString(startFolder));
+    }
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     // Answered once, whichever of the dialog's signals comes first.
     auto pending = std::make_shared<MediaPicker::PathAnswer>(std::move(answer));

@@ -20,6 +20,16 @@ ApplicationWindow {
     color: Theme.background
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodySize
+    // Closing a desktop window is the core's to decide: it asks first while
+    // a job runs, and quits through the driver when it may. A phone's
+    // system closes the app as it will.
+    onClosing: function(close) {
+        if (Qt.platform.os !== "android" && W.ready && W.get("quitbtn").exists) {
+            close.accepted = false
+            W.get("quitbtn").press()
+        }
+    }
+    Shortcut { sequences: ["Ctrl+Q"]; onActivated: if (W.ready) W.get("quitbtn").press() }
     // A rotation: the automatic notch margins are measured again.
     onHeightChanged: if (W.ready) Tools.screenResized()
 

@@ -1,13 +1,13 @@
 import QtQuick
 
 // The open-picture menu (in its two forms, for one picture or many): where
-// pictures come from, saving the work area's picture, and what is done to
-// new pictures.
+// pictures come from, saving the work area's picture, project files, and
+// what is done to new pictures.
 Sheet {
     id: menu
     readonly property bool cn: W.language === 1
     title: cn ? "添加" : "Add"
-    maxHeight: 430
+    maxHeight: 480
 
     Flow {
         width: parent.width
@@ -45,6 +45,24 @@ Sheet {
             objectName: "savepicbtn:" + menu.panelName
             icon: "save"
             label: menu.cn ? "保存到相册" : "Save to album"
+        }
+        CoreButton {
+            widgetName: "openprojectbtn"
+            objectName: "openprojectbtn:" + menu.panelName
+            icon: "folder"
+            label: menu.cn ? "打开项目…" : "Open project…"
+        }
+        CoreButton {
+            widgetName: "saveprojectbtn"
+            objectName: "saveprojectbtn:" + menu.panelName
+            icon: "save"
+            label: menu.cn ? "保存项目…" : "Save project…"
+        }
+        CoreButton {
+            widgetName: "saveprojectasbtn"
+            objectName: "saveprojectasbtn:" + menu.panelName
+            icon: "save"
+            label: menu.cn ? "项目另存为…" : "Save project as…"
         }
     }
     Item { width: 1; height: 4 }

@@ -2,7 +2,8 @@ import QtQuick
 
 // The work screen's keys on a desktop, each pressing a core button: undo
 // and redo, Delete for the selected item, the arrows nudge it by 0.1 mm
-// (with Shift 1 mm), Ctrl+O opens a picture. A text field with the focus
+// (with Shift 1 mm), Ctrl+O opens a picture or a project, Ctrl+S and
+// Ctrl+Shift+S save the project. A text field with the focus
 // keeps the keys it edits with. Esc is the driver's (it closes what is open).
 Item {
     id: keys
@@ -13,6 +14,8 @@ Item {
     Shortcut { enabled: keys.active; sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]; onActivated: keys.press("redobtn") }
     Shortcut { enabled: keys.active; sequences: ["Delete", "Backspace"]; onActivated: keys.press("deletbtn3") }
     Shortcut { enabled: keys.active; sequences: ["Ctrl+O"]; onActivated: keys.press("openpicbtn") }
+    Shortcut { enabled: keys.active; sequences: ["Ctrl+S"]; onActivated: keys.press("saveprojectbtn") }
+    Shortcut { enabled: keys.active; sequences: ["Ctrl+Shift+S"]; onActivated: keys.press("saveprojectasbtn") }
     Shortcut { enabled: keys.active; sequence: "Left"; autoRepeat: true; onActivated: keys.press("nudgebtn.l") }
     Shortcut { enabled: keys.active; sequence: "Right"; autoRepeat: true; onActivated: keys.press("nudgebtn.r") }
     Shortcut { enabled: keys.active; sequence: "Up"; autoRepeat: true; onActivated: keys.press("nudgebtn.u") }

@@ -22,6 +22,7 @@ public:
     bool busy = false;
     struct Pick {
         bool gallery = false;
+        bool save = false;  // a save dialog; title holds the suggested name
         std::string title;
         std::string mime;
         PathAnswer answer;
@@ -51,11 +52,14 @@ public:
         granted(grantOnRequest);
     }
     void pickImage(const std::string& title, const std::string& mime, PathAnswer answer) override {
-        picks.push_back({true, title, mime, std::move(answer)});
+        picks.push_back({true, false, title, mime, std::move(answer)});
     }
     bool filePickerBusy() override { return busy; }
     void pickFile(const std::string& mime, PathAnswer answer) override {
-        picks.push_back({false, {}, mime, std::move(answer)});
+        picks.push_back({false, false, {}, mime, std::move(answer)});
+    }
+    void pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) override {
+        picks.push_back({false, true, suggestedName, mime, std::move(answer)});
     }
     std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) override {
         readLimits.push_back(maxBytes);

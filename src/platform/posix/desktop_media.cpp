@@ -99,15 +99,13 @@ void DesktopMedia::pickFile(const std::string& mime, PathAnswer answer) {
 
 void DesktopMedia::saveFile(const std::string& mime, const std::string& suggestedName,
                             const std::vector<std::uint8_t>& bytes, Done saved) {
-    if (!chooser_ || busy_) {
+    if (busy_) {
         saved(false);
         return;
     }
-    busy_ = true;
     auto data = std::make_shared<std::vector<std::uint8_t>>(bytes);
     auto done = std::make_shared<Done>(std::move(saved));
-    chooser_(Dialog::Save, suggestedName, mime, [this, data, done](std::optional<std::string> path) {
-        busy_ = false;
+    pickSaveFile(mime, suggestedName, [data, done](std::optional<std::string> path) {
         if (!path) {
             (*done)(false);
             return;
@@ -116,6 +114,19 @@ void DesktopMedia::saveFile(const std::string& mime, const std::string& suggeste
         const bool ok = out.write(reinterpret_cast<const char*>(data->data()), std::streamsize(data->size())) &&
                         out.flush();
         (*done)(ok);
+    });
+}
+
+void DesktopMedia::pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) {
+    if (!chooser_) {
+        answer(std::nullopt);
+        return;
+    }
+    busy_ = true;
+    auto shared = std::make_shared<PathAnswer>(std::move(answer));
+    chooser_(Dialog::Save, suggestedName, mime, [this, shared](std::optional<std::string> path) {
+        busy_ = false;
+        (*shared)(std::move(path));
     });
 }
 

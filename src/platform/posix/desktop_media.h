@@ -26,6 +26,7 @@ public:
     void pickImage(const std::string& title, const std::string& mime, PathAnswer answer) override;
     bool filePickerBusy() override { return busy_; }
     void pickFile(const std::string& mime, PathAnswer answer) override;
+    void pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) override;
     std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) override;
     std::optional<std::uint64_t> fileSize(const std::string& path) override;
     void saveFile(const std::string& mime, const std::string& suggestedName, const std::vector<std::uint8_t>& bytes,

@@ -202,7 +202,9 @@ DecodeResult PngJpegCodec::decode(const std::vector<std::uint8_t>& bytes, int ma
     return r;
 }
 
-std::vector<std::uint8_t> PngJpegCodec::encodePng(const Picture& pic) {
+namespace {
+
+std::vector<std::uint8_t> writePng(const Picture& pic, bool quick) {
     std::vector<std::uint8_t> out;
     if (pic.empty()) return out;
     const volatile int colorType = pic.layout() == PixelLayout::RGBA32  ? PNG_COLOR_TYPE_RGBA
@@ -221,6 +223,12 @@ std::vector<std::uint8_t> PngJpegCodec::encodePng(const Picture& pic) {
     png_set_write_fn(png, &out, pngWrite, pngFlush);
     png_set_IHDR(png, info, png_uint_32(pic.width()), png_uint_32(pic.height()), 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (quick) {
+        // One cheap filter and the quickest deflate: most of the time went
+        // into trying every filter on every row at the tightest level.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, 0, PNG_FILTER_SUB);
+    }
     png_write_info(png, info);
     for (int y = 0; y < pic.height(); ++y) rows[std::size_t(y)] = const_cast<png_bytep>(pic.row(pic.height() - 1 - y));
     png_write_image(png, rows.data());
@@ -228,6 +236,11 @@ std::vector<std::uint8_t> PngJpegCodec::encodePng(const Picture& pic) {
     png_destroy_write_struct(&png, &info);
     return out;
 }
+
+}  // namespace
+
+std::vector<std::uint8_t> PngJpegCodec::encodePng(const Picture& pic) { return writePng(pic, false); }
+std::vector<std::uint8_t> PngJpegCodec::encodePngQuickly(const Picture& pic) { return writePng(pic, true); }
 
 std::vector<std::uint8_t> PngJpegCodec::encodeJpeg(const Picture& pic, int quality) {
     if (pic.empty() || (pic.layout() != PixelLayout::RGB24 && pic.layout() != PixelLayout::RGBA32)) return {};
