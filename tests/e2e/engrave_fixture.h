@@ -20,13 +20,17 @@ namespace orvex::testing {
 // its own seeded draws.
 class LossySocket final : public UdpSocket {
 public:
-    LossySocket(std::unique_ptr<UdpSocket> inner, double lossPct, double dupPct, std::uint64_t seed)
-        : inner_(std::move(inner)), loss_(lossPct / 100), dup_(dupPct / 100), rng_(seed) {}
+    LossySocket(std::unique_ptr<UdpSocket> inner, double lossPct, double dupPct, std::uint64_t seed,
+                std::size_t& duplicated)
+        : inner_(std::move(inner)), loss_(lossPct / 100), dup_(dupPct / 100), rng_(seed), duplicated_(duplicated) {}
     bool bind(const Endpoint& local) override { return inner_->bind(local); }
     bool enableBroadcast() override { return inner_->enableBroadcast(); }
     bool sendTo(const Endpoint& to, const std::uint8_t* data, std::size_t len) override {
         if (draw(loss_)) return true;  // lost on the way
-        if (draw(dup_)) inner_->sendTo(to, data, len);
+        if (draw(dup_)) {
+            inner_->sendTo(to, data, len);
+            ++duplicated_;
+        }
         return inner_->sendTo(to, data, len);
     }
     std::size_t available() override { return inner_->available(); }
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<UdpSocket> inner_;
     double loss_, dup_;
     std::mt19937_64 rng_;
+    std::size_t& duplicated_;
 };
 
 class LossySockets final : public UdpSocketFactory {
@@ -52,13 +57,16 @@ public:
     LossySockets(UdpSocketFactory& inner, double lossPct, double dupPct)
         : inner_(inner), loss_(lossPct), dup_(dupPct) {}
     std::unique_ptr<UdpSocket> create() override {
-        return std::make_unique<LossySocket>(inner_.create(), loss_, dup_, 0xC0FFEE + ++made_);
+        return std::make_unique<LossySocket>(inner_.create(), loss_, dup_, 0xC0FFEE + ++made_, duplicated_);
     }
+    // Datagrams the application's sockets sent twice.
+    std::size_t duplicated() const { return duplicated_; }
 
 private:
     UdpSocketFactory& inner_;
     double loss_, dup_;
     int made_ = 0;
+    std::size_t duplicated_ = 0;
 };
 
 class EngraveTest : public SimFixture {

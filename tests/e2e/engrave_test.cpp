@@ -287,7 +287,10 @@ TEST_F(LossyLink, StillEngravesThePictureOnceAndExactly) {
     o.dupPct = 5;
     o.seed = 17;
     startMachine(o);
-    startLossyApp(10, 5);
+    // The application sends few datagrams of its own in a short job: it
+    // repeats a quarter of them, so some repeat reaches the machine however
+    // a loaded host orders the loopback's deliveries.
+    startLossyApp(10, 25);
     online();
     app->widgets.get<Toggle>("dkoversoundcheckbox").setValueWithoutNotify(true);
     const tp& pic = addPicture(64, 48);
@@ -303,7 +306,8 @@ TEST_F(LossyLink, StillEngravesThePictureOnceAndExactly) {
     EXPECT_EQ(engine().results().size(), 1u);
     EXPECT_GT(c.droppedByLossIn + c.droppedByLossOut, 0u) << "the machine's side lost datagrams";
     EXPECT_GT(c.duplicatedOut, 0u);
-    EXPECT_GT(c.duplicatesSeen, 0u) << "the application's side repeated some";
+    EXPECT_GT(lossy->duplicated(), 0u) << "the application's side repeated some";
+    EXPECT_GT(c.duplicatesSeen, 0u) << "and the machine knew them for repeats";
     EXPECT_EQ(sound.played, std::vector<std::string>{"complete"}) << "the completion is acted on once";
 }
 
