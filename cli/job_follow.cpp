@@ -15,10 +15,10 @@ bool working(std::uint8_t state) { return state != zt::ztide && state != zt::ztp
 
 }  // namespace
 
-int refuseJob(App& app, int mode) {
+int refuseJob(App& app, int mode, const std::function<bool(const std::string&)>& shown) {
     const auto why = app.f.jobrefusal(std::uint8_t(mode));
     if (!why) return 0;
-    std::cerr << "orvex-cli: " << oneLine(*why) << "\n";
+    if (!shown || !shown(*why)) std::cerr << "orvex-cli: " << oneLine(*why) << "\n";
     return 2;
 }
 

@@ -3,6 +3,7 @@
 // it ended or the link is given up: a piece each verb (and each machine of a
 // run over several) uses once per job.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/app.h"
@@ -11,8 +12,9 @@
 namespace orvex::cli {
 
 // The preparation's checks for `mode` before any machine is asked to start:
-// its message on stderr and 2 when it refuses, else 0.
-int refuseJob(App& app, int mode);
+// its message on stderr (unless `shown` says the status line printed it
+// already) and 2 when it refuses, else 0.
+int refuseJob(App& app, int mode, const std::function<bool(const std::string&)>& shown = {});
 
 enum class JobEnding {
     running,    // not ended yet

@@ -101,7 +101,7 @@ Session prepare(const Args& a) {
 // Plays a mode and follows the job it starts.
 int playAndFollow(Session& s, const Args& a, std::uint8_t mode) {
     App& app = s.driver->app();
-    if (const int refused = refuseJob(app, mode)) return refused;
+    if (const int refused = refuseJob(app, mode, [&](const std::string& l) { return s.driver->shown(l); })) return refused;
     JobFollower follow(app);
     app.u.play(mode);
     if (app.u.checkreply(o::report_zt)) {
@@ -159,7 +159,7 @@ int preview(const Args& a) {
     App& app = s.driver->app();
     // The frame needs only the box: its refusal ends the verb as a job's would.
     if (!app.f.cminmax()) {
-        std::cerr << "orvex-cli: " << oneLine(app.u.zttext.text()) << "\n";
+        sayFailure(*s.driver, oneLine(app.u.zttext.text()));
         return 2;
     }
     StatusLines lines(app.u.zttext);

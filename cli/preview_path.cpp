@@ -34,7 +34,8 @@ int previewPath(const Args& a) {
     }
     if (file->project) applySettings(app, a.job);
     applyDither(app, a.job);
-    if (const int refused = refuseJob(app, modeNumber(a.job.mode).value_or(o::mode_zx))) return refused;
+    if (const int refused = refuseJob(app, modeNumber(a.job.mode).value_or(o::mode_zx),
+                                         [&](const std::string& l) { return d->shown(l); })) return refused;
     PathView& view = *app.f.pathview;
     if (!view.compute()) {
         std::cerr << "orvex-cli: '" << a.file << "' has nothing to engrave\n";

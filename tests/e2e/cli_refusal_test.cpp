@@ -49,6 +49,16 @@ protected:
     }
 };
 
+// Lines of `err` that give `reason`, as the status line ("orvex: ") or as
+// the command line's own word ("orvex-cli: ").
+int timesSaid(const std::string& err, const std::string& reason) {
+    int n = 0;
+    for (const char* prefix : {"orvex: ", "orvex-cli: "})
+        for (std::size_t at = err.find(prefix + reason); at != std::string::npos; at = err.find(prefix + reason, at + 1))
+            if (at == 0 || err[at - 1] == '\n') ++n;
+    return n;
+}
+
 TEST_F(CliRefusals, EveryRefusedJobEndsAtOnceWithItsReasonAndNothingReachesTheMachine) {
     ASSERT_TRUE(sim.start({"--out", (dir / "out").string()}, dir / "sim.out")) << sim.log();
     struct Case {
@@ -73,12 +83,11 @@ TEST_F(CliRefusals, EveryRefusedJobEndsAtOnceWithItsReasonAndNothingReachesTheMa
         std::string named;
         for (const std::string& w : c.words) named += w + " ";
         EXPECT_EQ(r.status, 2) << named << "\n" << r.err;
+        // Said once: by the status line, or by the command line itself.
         if (c.reason)
-            EXPECT_NE(r.err.find(std::string("orvex-cli: ") + c.reason), std::string::npos) << named << r.err;
+            EXPECT_EQ(timesSaid(r.err, c.reason), 1) << named << r.err;
         else
-            EXPECT_TRUE(r.err.find(std::string("orvex-cli: ") + kNothing) != std::string::npos ||
-                        r.err.find(std::string("orvex-cli: ") + kTooLarge) != std::string::npos)
-                << named << r.err;
+            EXPECT_EQ(timesSaid(r.err, kNothing) + timesSaid(r.err, kTooLarge), 1) << named << r.err;
         EXPECT_EQ(r.err.find("did not finish"), std::string::npos) << named << r.err;
     }
     // The machine heard the connections and nothing of a job.
@@ -99,7 +108,7 @@ TEST_F(CliRefusals, ThePathPreviewOfARefusedJobSaysWhyAndExitsTwo) {
                                       "preview-path", c.file, "--out", (dir / "path.png").string()};
         const Ran r = orvex::testing::runToEnd(args, dir / "cli.out", dir / "cli.err");
         EXPECT_EQ(r.status, 2) << c.file << r.err;
-        EXPECT_NE(r.err.find(std::string("orvex-cli: ") + c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(timesSaid(r.err, c.reason), 1) << r.err;
         EXPECT_FALSE(fs::exists(dir / "path.png"));
     }
 }
