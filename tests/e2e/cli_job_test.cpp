@@ -21,25 +21,7 @@ using orvex::testing::slurp;
 
 class CliJobs : public orvex::testing::CliTest {
 protected:
-    std::uint16_t port = 0;
-
-    void SetUp() override {
-        CliTest::SetUp();
-        if (IsSkipped()) return;
-        // A port on loopback where nothing listens, for the runs without a
-        // simulator; a simulator picks its own.
-        port = orvex::testing::unusedLoopbackPort();
-        ASSERT_NE(port, 0);
-    }
     void stopSim() { sim.stop(); }
-    void startSim(std::vector<std::string> extra = {}, const std::string& out = "out") {
-        extra.insert(extra.begin(), {"--out", (dir / out).string()});
-        ASSERT_TRUE(sim.start(extra, dir / "sim.out")) << "the simulator did not start: " << sim.log();
-        port = sim.port();
-    }
-    Ran runCli(const std::vector<std::string>& args, int seconds = 60) {
-        return orvex::testing::runCli(dir, args, port, seconds);
-    }
     std::string picture() {
         orvex::Picture pic(40, 24, orvex::PixelLayout::RGBA32);
         for (int y = 0; y < pic.height(); ++y)

@@ -20,20 +20,6 @@ using orvex::testing::slurp;
 
 class CliProjects : public orvex::testing::CliTest {
 protected:
-    std::uint16_t port = 0;
-    void SetUp() override {
-        CliTest::SetUp();
-        if (IsSkipped()) return;
-        port = orvex::testing::unusedLoopbackPort();
-        ASSERT_NE(port, 0);
-    }
-    void startSim() {
-        ASSERT_TRUE(sim.start({"--out", (dir / "out").string()}, dir / "sim.out")) << sim.log();
-        port = sim.port();
-    }
-    Ran runCli(const std::vector<std::string>& args, int seconds = 60) {
-        return orvex::testing::runCli(dir, args, port, seconds);
-    }
     // A verb that reaches no machine.
     Ran runLocal(std::vector<std::string> args) {
         args.insert(args.begin(), orvex::testing::cliProgram());

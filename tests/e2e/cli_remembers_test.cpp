@@ -20,16 +20,6 @@ using orvex::testing::slurp;
 
 class CliRemembers : public orvex::testing::CliTest {
 protected:
-    std::uint16_t port = 0;
-
-    void startSim(std::vector<std::string> extra, const std::string& out) {
-        extra.insert(extra.begin(), {"--out", (dir / out).string()});
-        ASSERT_TRUE(sim.start(extra, dir / "sim.out")) << "the simulator did not start: " << sim.log();
-        port = sim.port();
-    }
-    Ran runCli(const std::vector<std::string>& args, int seconds = 60) {
-        return orvex::testing::runCli(dir, args, port, seconds);
-    }
     std::string smallPicture() {
         orvex::Picture pic(40, 24, orvex::PixelLayout::RGBA32);
         for (int y = 0; y < pic.height(); ++y)

@@ -217,6 +217,18 @@ void CliTest::SetUp() {
     // The programs remember in the configuration folder: the test's own, never the user's.
     ::setenv("HOME", (dir / "home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (dir / "home" / ".config").c_str(), 1);
+    port = unusedLoopbackPort();
+    ASSERT_NE(port, 0);
+}
+
+void CliTest::startSim(std::vector<std::string> extra, const std::string& out) {
+    extra.insert(extra.begin(), {"--out", (dir / out).string()});
+    ASSERT_TRUE(sim.start(extra, dir / "sim.out")) << "the simulator did not start: " << sim.log();
+    port = sim.port();
+}
+
+Ran CliTest::runCli(const std::vector<std::string>& args, int seconds) {
+    return orvex::testing::runCli(dir, args, port, seconds);
 }
 
 void CliTest::TearDown() {

@@ -105,9 +105,16 @@ class CliTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     SimProcess sim;
+    // Where orvex-cli looks for its machine: a loopback port nothing listens
+    // on until a simulator is started, then the simulator's.
+    std::uint16_t port = 0;
 
     void SetUp() override;
     void TearDown() override;
+    // The simulator, writing its results into dir/out, `extra` options first.
+    void startSim(std::vector<std::string> extra = {}, const std::string& out = "out");
+    // orvex-cli with `args` against `port`.
+    Ran runCli(const std::vector<std::string>& args, int seconds = 60);
 };
 
 }  // namespace orvex::testing
