@@ -86,7 +86,8 @@ std::vector<std::pair<std::string, std::string>> BleSimMachine::characteristics(
             {serviceUuid, packetUuid}};
 }
 
-void BleSimMachine::attach(BleLinkSide& link, std::int64_t) {
+void BleSimMachine::attach(BleLinkSide& link, std::int64_t nowMs) {
+    nowMs_ = nowMs;
     central_ = &link;
     subscribed_ = false;
     everLinked_ = true;
@@ -94,7 +95,8 @@ void BleSimMachine::attach(BleLinkSide& link, std::int64_t) {
     log("connected over Bluetooth LE");
 }
 
-void BleSimMachine::onDisconnected(std::int64_t) {
+void BleSimMachine::onDisconnected(std::int64_t nowMs) {
+    nowMs_ = nowMs;
     central_ = nullptr;
     subscribed_ = false;
     delayed_.clear();
@@ -161,6 +163,7 @@ void BleSimMachine::sendReport(std::int64_t nowMs) {
 }
 
 void BleSimMachine::onWrite(const std::uint8_t* f, std::size_t len, std::int64_t nowMs) {
+    nowMs_ = nowMs;
     ++counters_.datagramsIn;
     ++ble_.framesIn;
     if (failures_.dropIncoming()) {
@@ -333,6 +336,7 @@ void BleSimMachine::accountJobs() {
 }
 
 void BleSimMachine::restart(std::int64_t nowMs) {
+    nowMs_ = nowMs;
     if (central_) {
         ++ble_.drops;
         central_->dropLink();
@@ -350,6 +354,7 @@ void BleSimMachine::restart(std::int64_t nowMs) {
 }
 
 void BleSimMachine::poll(std::int64_t nowMs) {
+    nowMs_ = nowMs;
     if (noticeRestart_) {
         noticeRestart_ = false;
         sendToApp(o::fac, {eventPower, eventLetterPower, powerEventRestart}, nowMs);
@@ -396,9 +401,14 @@ void BleSimMachine::poll(std::int64_t nowMs) {
             central_->notifyCentral(dl.frame);
         }
     }
+    gate_.flush(nowMs, [this](const std::string& s) { write(s); });
 }
 
 void BleSimMachine::log(const std::string& line) {
+    gate_.line(line, nowMs_, [this](const std::string& s) { write(s); });
+}
+
+void BleSimMachine::write(const std::string& line) {
     if (logSink_) logSink_("ble: " + line);
 }
 

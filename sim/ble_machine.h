@@ -21,6 +21,7 @@
 #include "sim/engraving_engine.h"
 #include "sim/failure_modes.h"
 #include "sim/job_engine.h"
+#include "sim/log_gate.h"
 #include "sim/machine_records.h"
 #include "sim/machine_state.h"
 #include "sim/options.h"
@@ -105,8 +106,10 @@ private:
     MachineState& machine() override { return state_; }
     SimCounters& counts() override { return counters_; }
     void cancelRequest(std::uint32_t netcount) override;
+    // Every line here follows a central's write or link: through the gate.
     void log(const std::string& line) override;
 
+    void write(const std::string& line);
     void transmit(std::vector<std::uint8_t> frame, std::int64_t nowMs);
     void sendReport(std::int64_t nowMs);
     std::vector<std::uint8_t> handleRequest(std::uint8_t code, std::uint16_t netcount,
@@ -124,6 +127,8 @@ private:
     MachineState state_;
     std::unique_ptr<EngravingEngine> engine_;
     std::function<void(const std::string&)> logSink_;
+    LogGate gate_;
+    std::int64_t nowMs_ = 0;  // the time of the last poll or event that handed one
 
     BleLinkSide* central_ = nullptr;
     bool subscribed_ = false;

@@ -1,14 +1,19 @@
 #pragma once
-// Lines that may come once per datagram (refusals, a new sender) reach the
-// log at most once a period; the rest are counted and summed up in one line
-// when the period is over. Time is the driver's, handed in.
+// Lines a peer can cause once per datagram or write reach the log at most
+// once a period for each kind: the first of a kind is written at once, its
+// repeats within the period are counted and summed up in one line when the
+// period is over. So a reader waiting for the first line of a kind still
+// sees it, and a flood costs a few lines a second. Time is the driver's.
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace orvex::sim {
+
+// A line's kind: its text with every number replaced by '#', so "job 3
+// stopped" and "job 4 stopped" are one kind and "fan on" and "fan off" two.
+std::string lineKind(const std::string& text);
 
 class LogGate {
 public:
@@ -16,19 +21,26 @@ public:
 
     explicit LogGate(std::int64_t periodMs = 1000) : periodMs_(periodMs) {}
 
-    // Writes `text` when no gated line was written within the period;
-    // otherwise counts it under `kind`.
+    // Writes `text` unless a line of `kind` was written or summed up within
+    // the period; otherwise counts it under `kind`.
     void line(const std::string& text, const std::string& kind, std::int64_t nowMs, const Sink& sink);
-    // Once the period is over, writes one line summing up what was counted.
+    void line(const std::string& text, std::int64_t nowMs, const Sink& sink) {
+        line(text, lineKind(text), nowMs, sink);
+    }
+    // Once the period of a counted kind is over, writes one line summing up
+    // every kind counted so far.
     void flush(std::int64_t nowMs, const Sink& sink);
+    // The summary now, due or not: when the log ends, nothing counted is lost.
+    void flushAll(std::int64_t nowMs, const Sink& sink);
 
     std::uint64_t held() const;
 
 private:
-    bool open(std::int64_t nowMs) const { return !lastMs_ || nowMs - *lastMs_ >= periodMs_; }
+    bool open(const std::string& kind, std::int64_t nowMs) const;
+    void summarise(std::int64_t nowMs, const Sink& sink);
 
     std::int64_t periodMs_;
-    std::optional<std::int64_t> lastMs_;
+    std::map<std::string, std::int64_t> lastMs_;  // by kind: its last line or summary
     std::map<std::string, std::uint64_t> counted_;
 };
 

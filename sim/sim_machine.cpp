@@ -39,11 +39,14 @@ SimMachine::~SimMachine() = default;
 
 bool SimMachine::open() {
     if (!link_.open({options_.bindAddr, options_.port})) return false;
-    log("listening on " + toString(link_.localEndpoint()) + ": " + describe(options_));
+    write("listening on " + toString(link_.localEndpoint()) + ": " + describe(options_));
     return true;
 }
 
-void SimMachine::close() { link_.close(); }
+void SimMachine::close() {
+    gate_.flushAll(nowMs_, logSink_);
+    link_.close();
+}
 
 void SimMachine::setJobEngine(std::unique_ptr<JobEngine> engine) {
     engine_ = engine ? std::move(engine) : std::make_unique<EngravingEngine>(options_);
@@ -53,11 +56,13 @@ EngravingEngine* SimMachine::engravingEngine() { return dynamic_cast<EngravingEn
 
 std::uint32_t SimMachine::askApplication(std::uint8_t code, std::int64_t nowMs) {
     if (power_ != PowerState::On || (code != o::intzxdk && code != o::intlxdk && code != o::preview)) return 0;
-    log(std::string("asking the application: ") + codeName(code));
+    nowMs_ = nowMs;
+    write(std::string("asking the application: ") + codeName(code));
     return sendToApp(code, {}, nowMs);
 }
 
 void SimMachine::poll(std::int64_t nowMs) {
+    nowMs_ = nowMs;
     telemetry_.advance(nowMs);
     if (power_ == PowerState::Off && bootAtMs_ && nowMs >= *bootAtMs_) powerOn();
     link_.drain(nowMs, *this);
@@ -91,7 +96,8 @@ Answer SimMachine::onRequest(const Request& r) {
     verbose(std::string("request ") + codeName(r.code()) + " #" + std::to_string(r.header.netcount) + " from " +
             toString(r.from));
     // Two applications taking turns would otherwise write a line per request.
-    if (!peer_ || !(*peer_ == r.from)) gate_.line("application at " + toString(r.from), "application at", r.nowMs, logSink_);
+    nowMs_ = r.nowMs;
+    if (!peer_ || !(*peer_ == r.from)) log("application at " + toString(r.from));
     peer_ = r.from;
     switch (r.code()) {
         case o::findreply:
@@ -157,7 +163,9 @@ Answer SimMachine::mcontrol(const Request& r) {
                 ++counters_.unknownAcked;
                 return Answer::ack();
             }
-            log("laser pointer " + std::to_string(int(state_.laser)) + " level " + std::to_string(state_.laserLevel));
+            // One kind per pointer state, as the fan's on and off are two.
+            gate_.line("laser pointer " + std::to_string(int(state_.laser)) + " level " + std::to_string(state_.laserLevel),
+                       "laser pointer " + std::to_string(int(state_.laser)), nowMs_, logSink_);
             return Answer::of(o::mcontrol, {sub});
         }
         default:
@@ -175,6 +183,7 @@ void SimMachine::afterAnswer(std::int64_t nowMs) {
 
 void SimMachine::beginPowerDown(std::uint8_t kind, std::int64_t nowMs) {
     if (power_ != PowerState::On) return;
+    nowMs_ = nowMs;
     log(kind == powerEventRestart ? "restarting" : "shutting down");
     link_.cancelAll();
     powerDownKind_ = kind;
@@ -262,12 +271,15 @@ void SimMachine::onRefused(const char* why, const Endpoint& from, std::int64_t n
     gate_.line(std::string("refused from ") + toString(from) + ": " + why, why, nowMs, logSink_);
 }
 
-void SimMachine::log(const std::string& line) {
+void SimMachine::log(const std::string& line) { gate_.line(line, nowMs_, logSink_); }
+
+void SimMachine::write(const std::string& line) {
     if (logSink_) logSink_(line);
 }
 
 void SimMachine::verbose(const std::string& line) {
-    if (options_.verbose) log(line);
+    // Asked for to see every datagram: not gated.
+    if (options_.verbose) write(line);
 }
 
 }  // namespace orvex::sim

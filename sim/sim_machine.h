@@ -106,6 +106,8 @@ private:
     MachineState& machine() override { return state_; }
     SimCounters& counts() override { return counters_; }
     void cancelRequest(std::uint32_t netcount) override { link_.cancel(netcount); }
+    // Every line a peer can cause goes through the gate, at the time the
+    // machine was last handed.
     void log(const std::string& line) override;
     void jobStartedBy(const Endpoint& app) override;
     void refused(const std::string& line, std::int64_t nowMs) override;
@@ -118,6 +120,8 @@ private:
     void beginPowerDown(std::uint8_t kind, std::int64_t nowMs);
     void finishPowerDown(std::int64_t nowMs);
     void verbose(const std::string& line);
+    // Past the gate: the start-up line and the operator's own commands.
+    void write(const std::string& line);
 
     SimOptions options_;
     SimCounters counters_;
@@ -136,6 +140,7 @@ private:
     std::optional<Endpoint> peer_;
     std::optional<Endpoint> owner_;
     LogGate gate_;
+    std::int64_t nowMs_ = 0;  // the time of the last poll or call that handed one
     std::shared_ptr<MachineRecords> records_;
     SettingsStore& settings_;
     UsageRecords& usage_;

@@ -1,6 +1,8 @@
 // A second application beside a running job: the machine keeps asking the
 // application that started the job, whoever polls it meanwhile, and a flood
-// of refused datagrams leaves one log line a second.
+// of refused datagrams leaves one log line a second for each kind.
+#include <algorithm>
+
 #include "app_side.h"
 
 using namespace orvex;
@@ -97,7 +99,7 @@ TEST_F(SecondClient, AFloodOfRefusedDatagramsWritesAtMostOneLineASecond) {
     EXPECT_EQ(sim->counters().invalidDropped, 300u * 50);
 }
 
-TEST_F(SecondClient, AFloodOfRefusedSettingsAndFirmwareOffersWritesAtMostOneLineASecond) {
+TEST_F(SecondClient, AFloodOfRefusedSettingsAndFirmwareOffersWritesAtMostOneLineASecondOfEachKind) {
     std::vector<std::string> lines;
     sim->setLog([&](const std::string& l) { lines.push_back(l); });
     const std::int64_t t0 = now;
@@ -114,7 +116,13 @@ TEST_F(SecondClient, AFloodOfRefusedSettingsAndFirmwareOffersWritesAtMostOneLine
     now += 1000;
     sim->poll(now);
     ASSERT_FALSE(lines.empty());
-    EXPECT_LE(lines.size(), std::size_t((now - t0) / 1000 + 1));
+    // The first line of each kind (the new sender, its job, the offer, the
+    // image, the settings), then one summary a second.
+    const auto summaries = std::size_t(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("and ");
+    }));
+    EXPECT_LE(summaries, std::size_t((now - t0) / 1000 + 1)) << ::testing::PrintToString(lines);
+    EXPECT_LE(lines.size() - summaries, 5u) << ::testing::PrintToString(lines);
     bool settings = false, firmware = false;
     for (const std::string& l : lines) {
         settings = settings || l.find("settings refused") != std::string::npos;
@@ -124,24 +132,53 @@ TEST_F(SecondClient, AFloodOfRefusedSettingsAndFirmwareOffersWritesAtMostOneLine
     EXPECT_EQ(sim->counters().settingsRefused, std::uint64_t(sent / 2));
 }
 
-TEST(LogGate, WritesTheFirstLineAndSumsUpTheRestOncePerPeriod) {
+TEST(LogGate, WritesTheFirstLineOfEachKindAtOnceAndSumsUpItsRepeatsOncePerPeriod) {
     std::vector<std::string> out;
     auto sink = [&](const std::string& s) { out.push_back(s); };
     LogGate gate(1000);
-    gate.line("refused: a", "a", 0, sink);
-    gate.line("refused: a", "a", 10, sink);
-    gate.line("refused: b", "b", 20, sink);
+    gate.line("fan on", 0, sink);
+    gate.line("fan off", 5, sink);  // another kind: at once
+    EXPECT_EQ(out, (std::vector<std::string>{"fan on", "fan off"}));
+    gate.line("fan on", 10, sink);
+    gate.line("fan on", 20, sink);
+    gate.line("fan off", 30, sink);
     gate.flush(999, sink);
-    EXPECT_EQ(out, std::vector<std::string>{"refused: a"});
+    EXPECT_EQ(out.size(), 2u) << "no kind's period is over yet";
+    EXPECT_EQ(gate.held(), 3u);
     gate.flush(1000, sink);
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[1], "and 2 more since: a x1, b x1");
-    gate.line("refused: c", "c", 1500, sink);  // within the period of the summary
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2], "and 3 more since: fan off x1, fan on x2");
+    gate.line("fan on", 1500, sink);  // within the period of the summary
     gate.flush(2000, sink);
-    EXPECT_EQ(out.back(), "and 1 more since: c x1");
-    gate.line("refused: d", "d", 3500, sink);  // a quiet period: written at once
-    EXPECT_EQ(out.back(), "refused: d");
+    EXPECT_EQ(out.back(), "and 1 more since: fan on x1");
+    gate.line("fan on", 3500, sink);  // a quiet period: written at once
+    EXPECT_EQ(out.back(), "fan on");
     EXPECT_EQ(gate.held(), 0u);
+}
+
+TEST(LogGate, LinesThatDifferOnlyInTheirNumbersAreOneKind) {
+    std::vector<std::string> out;
+    auto sink = [&](const std::string& s) { out.push_back(s); };
+    LogGate gate(1000);
+    gate.line("job 3 stopped", 0, sink);
+    gate.line("job 41 stopped", 1, sink);
+    gate.line("application at 127.0.0.1:5000", 2, sink);
+    gate.line("application at 127.0.0.1:5001", 3, sink);
+    gate.flush(1000, sink);
+    EXPECT_EQ(out, (std::vector<std::string>{"job 3 stopped", "application at 127.0.0.1:5000",
+                                             "and 2 more since: application at #.#.#.#:# x1, job # stopped x1"}));
+}
+
+TEST(LogGate, WhatIsCountedIsSummedUpWhenTheLogEndsBeforeThePeriod) {
+    std::vector<std::string> out;
+    auto sink = [&](const std::string& s) { out.push_back(s); };
+    LogGate gate(1000);
+    gate.line("settings refused", 0, sink);
+    gate.line("settings refused", 10, sink);
+    gate.flushAll(20, sink);
+    EXPECT_EQ(out, (std::vector<std::string>{"settings refused", "and 1 more since: settings refused x1"}));
+    gate.flushAll(30, sink);
+    EXPECT_EQ(out.size(), 2u) << "nothing is summed up twice";
 }
 
 }  // namespace
