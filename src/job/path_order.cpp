@@ -324,8 +324,12 @@ private:
 
     void renumber() {
         int w = 0;
-        for (int i = 0; i < n_; ++i)
-            if (!taken_[std::size_t(i)]) widx_[std::size_t(i)] = w++;
+        // Written for taken points too, which are never compared again: no
+        // branch to mispredict on a half-taken array.
+        for (int i = 0; i < n_; ++i) {
+            widx_[std::size_t(i)] = w;
+            w += taken_[std::size_t(i)] ^ 1;
+        }
     }
 
     // Whether a wins the tie against b, both as near, with c current.
