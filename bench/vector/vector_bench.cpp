@@ -1,6 +1,6 @@
 // An SVG drawing of 100,000 path segments into a vector item (Qt SVG, the
-// painter's paths flattened, G-code written and loaded), against loading
-// the same segments as a G-code file.
+// painter's paths flattened, the G-code item's records made from them and
+// rasterised), against loading the same segments as a G-code file.
 #include <benchmark/benchmark.h>
 
 #include "bench/plain_output.h"

@@ -29,6 +29,8 @@
 namespace orvex {
 
 class App;
+struct GcodeLoadResult;
+struct GcodeMachine;
 
 class F {
     // First, so that the widget members below can be found by name.
@@ -324,8 +326,8 @@ public:
     // The file's bytes onto the work area; null when refused, with the
     // reason shown and in `why`, the work area as it was.
     tp* loadsvg(std::span<const std::uint8_t> bytes, SvgMode mode, Text* why = nullptr);
-    // Lines as a new G-code item, through the G-code reader; null when
-    // refused (nothing to draw, larger than the range).
+    // Lines as a new G-code item, their records made as the G-code reader
+    // makes them; null when refused (nothing to draw, larger than the range).
     tp* loadvector(const VectorLines& lines, bool needup, Text* why = nullptr);
     // The selected picture's black and white outlines as a new item where
     // the picture lies; null (the reason shown) without a picture or black.
@@ -380,6 +382,9 @@ public:
     void intcontinue(std::uint8_t mode);
 
 private:
+    // The item `load` makes for the machine as set, added as `loadgcode`
+    // adds it (one undo step, out of memory and refusals shown).
+    tp* addgcodeitem(const std::function<GcodeLoadResult(const GcodeMachine&)>& load, bool needup);
     App& app_;
     // Binds the parameter controls and buttons.
     void intparams();

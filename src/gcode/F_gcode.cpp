@@ -82,11 +82,15 @@ void F::loadgcodefile(const std::string& path) {
 }
 
 tp* F::loadgcode(std::string_view gstring, bool needup) {
+    return addgcodeitem([&](const GcodeMachine& machine) { return loadgcodeitem(gstring, machine); }, needup);
+}
+
+tp* F::addgcodeitem(const std::function<GcodeLoadResult(const GcodeMachine&)>& load, bool needup) {
     WorkAreaUndo::Step step(app_.undo);
 
     const GcodeMachine machine{pointmm, maxhcxmm, maxhcymm, centerpointx, centerpointy, jdzbcheckbox.isOn()};
     GcodeLoadResult r;
-    if (!withinMemory([&] { r = loadgcodeitem(gstring, machine); })) {
+    if (!withinMemory([&] { r = load(machine); })) {
         shownotice(kOutOfMemoryText);
         return nullptr;
     }

@@ -23,9 +23,12 @@ GcodeLoadResult failed(GcodeFailure failure, int line = 0) {
 GcodeLoadResult loadgcodeitem(std::string_view gstring, const GcodeMachine& machine, const GcodeLimits& limits) {
     GcodeReadResult read = readgcode(gstring);
     if (!read.ok()) return failed(read.failure, read.line);
+    return loadgcoderecords(std::move(read.gd), machine, limits);
+}
 
+GcodeLoadResult loadgcoderecords(std::vector<gdata> gd, const GcodeMachine& machine, const GcodeLimits& limits) {
     auto item = std::make_unique<tp>(true);
-    item->gd = std::move(read.gd);
+    item->gd = std::move(gd);
     if (!rastergcode(item->gd, 1.0f, 1.0f, machine.pointmm, limits, item->x, item->y, item->lx))
         return failed(GcodeFailure::overflow);
     if (item->lx.empty()) return failed(GcodeFailure::nopoints);

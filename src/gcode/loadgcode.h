@@ -2,9 +2,11 @@
 // A G-code text into a new work-area item.
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "gcode/gcode_machine.h"
 #include "gcode/gcode_message.h"
+#include "gcode/gdata.h"
 #include "workspace/tp.h"
 
 namespace orvex {
@@ -24,5 +26,9 @@ struct GcodeLoadResult {
 // around the machine's centre when absolute coordinates are on (else at the
 // origin); adding it to the work area and selecting it is the caller's.
 GcodeLoadResult loadgcodeitem(std::string_view gstring, const GcodeMachine& machine, const GcodeLimits& limits = {});
+
+// The same from motion records as the reader makes them (a move (0, 0)
+// first, a move last), for drawings that never were text.
+GcodeLoadResult loadgcoderecords(std::vector<gdata> gd, const GcodeMachine& machine, const GcodeLimits& limits = {});
 
 }  // namespace orvex

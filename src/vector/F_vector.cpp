@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "app/F.h"
+#include "gcode/loadgcode.h"
+#include "vector/polyline_records.h"
 #include "vector/trace.h"
 #include "vector/vector_gcode.h"
 #include "vector/vector_item.h"
@@ -133,12 +135,9 @@ tp* F::loadvector(const VectorLines& lines, bool needup, Text* why) {
         app_.m.open(app_.u.tr(no), 1, 0);
         return nullptr;
     }
-    std::string text;
-    if (!withinMemory([&] { text = polylinesgcode(lines.lines, lines.heightMm); })) {
-        shownotice(kOutOfMemoryText);
-        return nullptr;
-    }
-    tp* t = loadgcode(text, needup);
+    tp* t = addgcodeitem(
+        [&](const GcodeMachine& m) { return loadgcoderecords(polylinerecords(lines.lines, lines.heightMm), m); },
+        needup);
     if (!t && why) *why = Text{app_.u.zttext.text(), app_.u.zttext.text()};
     return t;
 }

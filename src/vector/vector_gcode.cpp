@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gcode/gcode_orient.h"
+#include "vector/polyline_records.h"
 
 namespace orvex {
 
@@ -15,12 +16,7 @@ namespace {
 // text reads back to the same points. Written as whole thousandths, which
 // is several times quicker than formatting a fraction.
 void number(std::string& out, double v) {
-    const double t = std::round(v * 1000);
-    if (!(std::fabs(t) < 9e15)) {
-        out += '0';
-        return;
-    }
-    std::int64_t n = std::int64_t(t);
+    std::int64_t n = thousandths(v);
     if (n < 0) {
         out += '-';
         n = -n;

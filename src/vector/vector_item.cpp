@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gcode/loadgcode.h"
-#include "vector/vector_gcode.h"
+#include "vector/polyline_records.h"
 
 namespace orvex {
 
@@ -52,7 +52,7 @@ VectorItemResult loadvectoritem(const VectorLines& drawing, const GcodeMachine& 
     VectorItemResult r;
     r.failure = vectorrefusal(drawing, machine);
     if (!r.failure.empty()) return r;
-    GcodeLoadResult g = loadgcodeitem(polylinesgcode(drawing.lines, drawing.heightMm), machine, limits);
+    GcodeLoadResult g = loadgcoderecords(polylinerecords(drawing.lines, drawing.heightMm), machine, limits);
     if (!g.ok()) {
         const GcodeMessage m = g.message();
         r.failure = {m.cn, m.en};

@@ -1,7 +1,7 @@
 #pragma once
-// A vector drawing as a work-area item: G-code text written from its lines
-// and loaded by the G-code reader, so it is moved, turned, estimated,
-// saved and engraved as every G-code item is.
+// A vector drawing as a work-area item: the G-code records of its lines
+// (the same ones its G-code text reads back as), so it is moved, turned,
+// estimated, saved and engraved as every G-code item is.
 #include <memory>
 #include <string>
 

@@ -3,6 +3,7 @@
 // together; nothing outside the input is read.
 #include <QtGlobal>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "platform/vector/qt_svg_reader.h"
+#include "gcode/loadgcode.h"
+#include "vector/vector_gcode.h"
 #include "vector/vector_item.h"
 
 namespace {
@@ -64,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(item.item->isgc && item.item->x.size() == item.item->lx.size());
+    // Made from records, it is the item the drawing's G-code text loads as.
+    const orvex::GcodeLoadResult text =
+        orvex::loadgcodeitem(orvex::polylinesgcode(r.lines.lines, r.lines.heightMm), machine, limits);
+    check(text.ok() && text.item->gd.size() == item.item->gd.size());
+    for (std::size_t i = 0; i < text.item->gd.size(); ++i) {
+        const orvex::gdata &a = item.item->gd[i], &b = text.item->gd[i];
+        check(a.lx == b.lx && std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+              std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y));
+    }
+    check(text.item->x == item.item->x && text.item->y == item.item->y && text.item->lx == item.item->lx);
     return 0;
 }

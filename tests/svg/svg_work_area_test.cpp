@@ -9,6 +9,8 @@
 #include "app/work_area_fixture.h"
 #include "gcode/loadgcode.h"
 #include "platform/vector/qt_svg_reader.h"
+#include "support/same_gcode_item.h"
+#include "vector/vector_gcode.h"
 
 namespace {
 
@@ -22,9 +24,20 @@ std::vector<std::uint8_t> sample(const std::string& name) {
     return {s.begin(), s.end()};
 }
 
+// Qt SVG, keeping the lines it last handed the app.
+struct KeepingReader : VectorReader {
+    QtSvgReader qt;
+    VectorLines last;
+    VectorReadResult read(std::span<const std::uint8_t> bytes, const VectorReadOptions& o) override {
+        VectorReadResult r = qt.read(bytes, o);
+        last = r.lines;
+        return r;
+    }
+};
+
 struct VectorWorkArea : orvex::testing::WorkArea {
     QtGuiHost host;
-    QtSvgReader reader;
+    KeepingReader reader;
 
     void SetUp() override {
         h.app.reset();
@@ -68,6 +81,28 @@ TEST_F(VectorWorkArea, AnSvgOpenedAsOutlineIsAGcodeItemOfItsLinesAndUndoRemovesI
     press("undobtn");
     EXPECT_TRUE(f->listtp.empty());
 }
+
+class SampleOutlines : public VectorWorkArea, public ::testing::WithParamInterface<const char*> {};
+
+// The outline item is made from records, never from text: it must be the
+// very item the G-code reader makes of the drawing's G-code text.
+TEST_P(SampleOutlines, AreTheItemTheirGcodeTextLoadsAs) {
+    for (const bool absolute : {false, true}) {
+        f->jdzbcheckbox.setValue(absolute);
+        f->listtp.clear();
+        f->nowtp = nullptr;
+        pick("picksvgoutlinebtn", sample(GetParam()));
+        ASSERT_EQ(f->listtp.size(), 1u) << status();
+        ASSERT_FALSE(reader.last.lines.empty());
+        const GcodeMachine m{f->pointmm, f->maxhcxmm, f->maxhcymm, f->centerpointx, f->centerpointy, absolute};
+        const GcodeLoadResult text = loadgcodeitem(polylinesgcode(reader.last.lines, reader.last.heightMm), m);
+        ASSERT_TRUE(text.ok());
+        SCOPED_TRACE(absolute ? "absolute coordinates" : "relative coordinates");
+        orvex::testing::expectSameItem(*f->listtp.back(), *text.item);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleOutlines, ::testing::Values("lettering.svg", "logo.svg", "transforms.svg"));
 
 TEST_F(VectorWorkArea, AnSvgOpenedAsFillIsAPictureOfItsFilledShapes) {
     pick("picksvgfillbtn", sample("logo.svg"));

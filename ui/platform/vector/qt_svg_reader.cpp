@@ -12,12 +12,14 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vector/polyline_builder.h"
 
@@ -153,10 +155,22 @@ std::optional<Cleaned> cleaned(const QByteArray& in, bool write) {
 // are handed to Qt SVG as they are; any other is gone through element by
 // element.
 bool mayreachout(const QByteArray& in) {
-    static constexpr const char* kmarks[] = {"href", "url(", "url (", "script", "<!", "stylesheet", "@import",
-                                             "foreignObject", "iframe", "audio", "video", "&"};
-    for (const char* m : kmarks)
-        if (in.contains(m)) return true;
+    static constexpr std::string_view kmarks[] = {"href",    "url(",          "url (",  "script", "<!",    "stylesheet",
+                                                  "@import", "foreignObject", "iframe", "audio",  "video", "&"};
+    // One pass over the bytes, however many marks: only where a mark could
+    // begin are they compared.
+    static constexpr std::array<bool, 256> kfirst = [] {
+        std::array<bool, 256> t{};
+        for (std::string_view m : kmarks) t[static_cast<unsigned char>(m[0])] = true;
+        return t;
+    }();
+    const std::string_view s(in.constData(), std::size_t(in.size()));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!kfirst[static_cast<unsigned char>(s[i])]) continue;
+        const std::string_view rest = s.substr(i);
+        for (std::string_view m : kmarks)
+            if (rest.starts_with(m)) return true;
+    }
     return false;
 }
 
