@@ -89,7 +89,9 @@ inline void collect(QQuickItem* i, std::vector<Box>& out, std::vector<QRectF>& s
 
 // Checks the window as it is now; the failures name the screen.
 inline void expectTidy(WindowHarness& h, const QString& screen) {
-    h.render();
+    // A text lays itself out as it is drawn; what stands below it moves a
+    // frame later. The check and the picture see the settled window.
+    for (int i = 0; i < 3; ++i) h.render();
     std::vector<Box> boxes;
     std::vector<QRectF> sheets;
     collect(h.window().contentItem(), boxes, sheets);
