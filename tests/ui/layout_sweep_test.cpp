@@ -153,6 +153,12 @@ void sweep(const QString& size, int w, int hgt) {
         ASSERT_FALSE(shownScreen->isVisible()) << o.name << " did not close";
         ASSERT_TRUE(h.shown("workScreen"));
     }
+    // The firmware panel as an update over Bluetooth LE fills it, with its
+    // longest message.
+    app.widgets.get<Label>("progresstext").setText("The upgrade is successful, the system is restarting");
+    app.widgets.get<Label>("progressbfbtext").setText("100%");
+    app.widgets.get<Panel>("progressbletextoj").setVisible(true);
+    app.u.progressok.setVisible(true);
     app.u.progressf.setVisible(true);
     h.render();
     ASSERT_TRUE(h.shown("firmwarePanel"));
