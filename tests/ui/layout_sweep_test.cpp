@@ -174,8 +174,14 @@ void sweep(const QString& size, int w, int hgt) {
     h.render();
     ASSERT_TRUE(h.shown("manualScreen"));
     expectTidyToTheEnd(h, size + QStringLiteral("-manual"));
-    app.manual->back();
+    app.widgets.get<Button>("smsenbtn1").press();
     h.render();
+    ASSERT_TRUE(h.shown("manualPages"));
+    expectTidy(h, size + QStringLiteral("-manual-page"));
+    for (int i = 0; i < 3 && h.shown("manualScreen"); ++i) {
+        app.manual->back();
+        h.render();
+    }
     ASSERT_FALSE(h.shown("manualScreen"));
     h.click("versionButton");
     h.render();
