@@ -7,6 +7,10 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "layout_check.h"
 #include "sim_window.h"
@@ -36,35 +40,30 @@ void resize(WindowHarness& h, int w, int hgt) {
     h.render();
 }
 
-// Scrolls every visible list or page in the window to its end, so what lies
-// below the first view is checked too; false when nothing scrolls.
-bool scrollToEnd(QQuickItem* i) {
-    if (!i->isVisible()) return false;
-    bool moved = false;
+// The visible lists and pages that scroll, with the room each has below its view.
+void scrolling(QQuickItem* i, std::vector<std::pair<QQuickItem*, double>>& out) {
+    if (!i->isVisible()) return;
     if (i->inherits("QQuickFlickable")) {
-        const double end = i->property("contentHeight").toDouble() - i->height();
-        if (end > 1) {
-            i->setProperty("contentY", end);
-            moved = true;
-        }
+        const double room = i->property("contentHeight").toDouble() - i->height();
+        if (room > 1 && i->height() > 1) out.emplace_back(i, room);
     }
-    for (QQuickItem* c : i->childItems()) moved = scrollToEnd(c) || moved;
-    return moved;
-}
-void scrollToTop(QQuickItem* i) {
-    if (i->inherits("QQuickFlickable")) i->setProperty("contentY", 0);
-    for (QQuickItem* c : i->childItems()) scrollToTop(c);
+    for (QQuickItem* c : i->childItems()) scrolling(c, out);
 }
 
-// What is in sight now, then (where the room is too small and it scrolls)
-// what lies at the end.
+// What is in sight now, then, where the room is too small and it scrolls,
+// every view further down to the end, so nothing between is left unchecked.
 void expectTidyToTheEnd(WindowHarness& h, const QString& screen) {
     expectTidy(h, screen);
-    if (scrollToEnd(h.window().contentItem())) {
-        expectTidy(h, screen + QStringLiteral("-end"));
-        scrollToTop(h.window().contentItem());
-        h.render();
+    std::vector<std::pair<QQuickItem*, double>> views;
+    scrolling(h.window().contentItem(), views);
+    int steps = 0;
+    for (const auto& [view, room] : views) steps = std::max(steps, int(std::ceil(room / (0.8 * view->height()))));
+    for (int k = 1; k <= steps; ++k) {
+        for (const auto& [view, room] : views) view->setProperty("contentY", std::min(room, k * 0.8 * view->height()));
+        expectTidy(h, screen + (k == steps ? QStringLiteral("-end") : QStringLiteral("-down%1").arg(k)));
     }
+    for (const auto& [view, room] : views) view->setProperty("contentY", 0);
+    h.render();
 }
 
 // The longest texts a message box shows, in both languages, with one button
@@ -233,7 +232,7 @@ void sweepConnected(const QString& size, int w, int hgt) {
     ASSERT_TRUE(h.runUntil([&] { return app.cs.dataRead > 0; }, 3000));
     h.render();
     ASSERT_TRUE(h.shown("dataPage"));
-    scrollToTop(h.window().contentItem());
+    h.item("dataPage")->setProperty("contentY", 0);  // the click scrolled down to the button
     expectTidyToTheEnd(h, size + QStringLiteral("-settings-data"));
     h.click("csfcancel");
     h.render();
