@@ -48,11 +48,12 @@ inline bool coversScreen(const QString& n) {
 }
 
 // A layer drawn over the screen beneath it: a menu, the sample library, a
-// question, the status line's passing notice, an open screen.
+// question, the access code, the status line's passing notice, an open screen.
 inline bool isCover(const QQuickItem* i) {
     const QString n = i->objectName();
     return i->metaObject()->indexOfProperty("panelName") >= 0 || n == QLatin1String("sampleLibrary") ||
-           n == QLatin1String("messageBox") || n == QLatin1String("statusLine") ||
+           n == QLatin1String("messageBox") || n == QLatin1String("accessCodeBox") ||
+           n == QLatin1String("statusLine") ||
            (coversScreen(n) && i->isVisible());
 }
 

@@ -118,7 +118,9 @@ void sweep(const QString& size, int w, int hgt) {
     };
     F& f = app.f;
     for (const Panel_& p : {Panel_{"open", &f.openpiccd}, Panel_{"engrave", &f.startcd}, Panel_{"edit", &f.editcd},
-                            Panel_{"border", &f.addkuangcd}, Panel_{"more", &f.mycd}, Panel_{"samples", &f.sckoj}}) {
+                            Panel_{"border", &f.addkuangcd}, Panel_{"more", &f.mycd}, Panel_{"samples", &f.sckoj},
+                            Panel_{"easy-open", &f.eopenpiccd}, Panel_{"easy-engrave", &f.estartcd},
+                            Panel_{"access-code", &app.u.pswbox}}) {
         p.panel->setVisible(true);
         expectTidyToTheEnd(h, size + QStringLiteral("-") + QLatin1String(p.name));
         p.panel->setVisible(false);
