@@ -166,6 +166,10 @@ void sweep(const QString& size, int w, int hgt) {
     expectTidyToTheEnd(h, size + QStringLiteral("-firmware"));
     app.u.progressf.setVisible(false);
     expectMessagesTidy(h, size);
+    // The project menu's passing notice with a long file name wraps within the window.
+    app.u.setzttext("The project could not be saved: engraving-for-the-garden-gate-with-the-family-name-2027.orvex",
+                    false, 200);
+    expectTidy(h, size + QStringLiteral("-notice"));
     app.u.backfind();
     h.render();
     ASSERT_TRUE(h.shown("machineList"));
@@ -201,6 +205,8 @@ void sweepChinese(const QString& size, int w, int hgt) {
     resize(h, w, hgt);
     expectTidy(h, size + QStringLiteral("-cn-work"));
     expectMessagesTidy(h, size + QStringLiteral("-cn"));
+    h.app().u.setzttext("项目文件含有指向其文件夹之外的名称，已拒绝：花园大门上的全家姓名雕刻二零二七年版本.orvex", false, 200);
+    expectTidy(h, size + QStringLiteral("-cn-notice"));
     h.app().u.backfind();
     h.render();
     ASSERT_TRUE(h.shown("machineList"));
