@@ -62,7 +62,7 @@ void expectTidyToTheEnd(WindowHarness& h, const QString& screen) {
         for (const auto& [view, room] : views) view->setProperty("contentY", std::min(room, k * 0.8 * view->height()));
         expectTidy(h, screen + (k == steps ? QStringLiteral("-end") : QStringLiteral("-down%1").arg(k)));
     }
-    for (const auto& [view, room] : views) view->setProperty("contentY", 0);
+    for (const auto& v : views) v.first->setProperty("contentY", 0);
     h.render();
 }
 
