@@ -48,11 +48,12 @@ inline bool coversScreen(const QString& n) {
 }
 
 // A layer drawn over the screen beneath it: a menu, the sample library, a
-// question, the status line's passing notice, an open screen.
+// question, the access code, the status line's passing notice, an open screen.
 inline bool isCover(const QQuickItem* i) {
     const QString n = i->objectName();
     return i->metaObject()->indexOfProperty("panelName") >= 0 || n == QLatin1String("sampleLibrary") ||
-           n == QLatin1String("messageBox") || n == QLatin1String("statusLine") ||
+           n == QLatin1String("messageBox") || n == QLatin1String("accessCodeBox") ||
+           n == QLatin1String("statusLine") ||
            (coversScreen(n) && i->isVisible());
 }
 
@@ -89,7 +90,9 @@ inline void collect(QQuickItem* i, std::vector<Box>& out, std::vector<QRectF>& s
 
 // Checks the window as it is now; the failures name the screen.
 inline void expectTidy(WindowHarness& h, const QString& screen) {
-    h.render();
+    // A text lays itself out as it is drawn; what stands below it moves a
+    // frame later. The check and the picture see the settled window.
+    for (int i = 0; i < 3; ++i) h.render();
     std::vector<Box> boxes;
     std::vector<QRectF> sheets;
     collect(h.window().contentItem(), boxes, sheets);

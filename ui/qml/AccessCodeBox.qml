@@ -23,17 +23,20 @@ Rectangle {
         anchors.horizontalCenterOffset: overlay.tram.x
         anchors.verticalCenterOffset: -overlay.tram.y
         width: parent.width - 64
-        height: 200
+        // As tall as its text, which wraps in a narrow window.
+        height: column.implicitHeight + 44
         radius: 16
         color: Theme.surface
 
         Column {
-            anchors { fill: parent; margins: 22 }
+            id: column
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 22 }
             spacing: 14
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: overlay.cn ? "请输入机器的访问码" : "Enter the machine's access code"
+                wrapMode: Text.Wrap
                 color: Theme.ink
                 font.pixelSize: Theme.bodySize + 1
             }
