@@ -33,8 +33,8 @@ bool isJobFailure(const std::string& line) {
 
 bool isJobCompletion(const std::string& line) { return contains(line, "has been completed"); }
 
-StatusLines::StatusLines(Label& zttext) {
-    zttext.observe([this, &zttext] {
+StatusLines::StatusLines(Label& zttext) : zttext_(zttext) {
+    observer_ = zttext.observe([this, &zttext] {
         const std::string& t = zttext.text();
         if (t == last_) return;
         // An appended text keeps what was shown before it.

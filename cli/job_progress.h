@@ -22,11 +22,16 @@ bool isJobCompletion(const std::string& line);
 class StatusLines {
 public:
     explicit StatusLines(Label& zttext);
+    ~StatusLines() { zttext_.forget(observer_); }
+    StatusLines(const StatusLines&) = delete;
+    StatusLines& operator=(const StatusLines&) = delete;
     const std::vector<std::string>& lines() const { return lines_; }
     // Lines shown since the last call.
     std::vector<std::string> fresh();
 
 private:
+    Label& zttext_;
+    Label::ObserverId observer_ = 0;
     std::vector<std::string> lines_;
     std::size_t read_ = 0;
     std::string last_;

@@ -26,9 +26,6 @@ std::optional<std::uint32_t> parseId(const std::string& s) {
 
 }  // namespace
 
-// One search cycle and a little: every machine that answers a search has answered by then.
-constexpr int idSettleMs = 1800;
-
 int waitMs(const Args& a, int defaultMs) { return a.seconds ? int(*a.seconds * 1000) : defaultMs; }
 
 namespace {
@@ -124,13 +121,18 @@ Session findMachine(const Args& a) {
         s.exitCode = 130;
         return s;
     }
-    const bool preferred = c->rival && app.u.isProbeEndpoint(c->ip) && !app.u.isProbeEndpoint(*c->rival);
-    if (c->rival && !preferred) {
-        std::cerr << "orvex-cli: two machines answer with the id " << a.machine << ": " << toString(c->ip) << " and "
-                  << toString(*c->rival) << "; name one with --machine HOST[:PORT]\n";
+    if (const auto why = claimedTwice(app, *c, a.machine)) {
+        std::cerr << "orvex-cli: " << *why << "\n";
         s.exitCode = 2;
     }
     return s;
+}
+
+std::optional<std::string> claimedTwice(App& app, const client& c, const std::string& machine) {
+    const bool preferred = c.rival && app.u.isProbeEndpoint(c.ip) && !app.u.isProbeEndpoint(*c.rival);
+    if (!c.rival || preferred) return std::nullopt;
+    return "two machines answer with the id " + machine + ": " + toString(c.ip) + " and " + toString(*c.rival) +
+           "; name one with --machine HOST[:PORT]";
 }
 
 int selectMachine(App& app, client* found, bool ble, const std::string& code, std::string& error) {

@@ -33,6 +33,11 @@ struct MachineName {
 std::optional<MachineName> machineName(const std::string& machine, std::string& error);
 // The machine of the list the name fits, or null.
 client* listedMachine(App& app, const MachineName& name);
+// One search cycle and a little: every machine that answers a search has answered by then.
+constexpr int idSettleMs = 1800;
+// A machine named by id that another endpoint claims too (and no probe
+// address settles it): the refusal, naming both addresses.
+std::optional<std::string> claimedTwice(App& app, const client& c, const std::string& machine);
 // Selects a listed machine, giving the access code when it asks: 0, or
 // the exit code with the reason in `error`. The link is online later.
 int selectMachine(App& app, client* found, bool ble, const std::string& code, std::string& error);

@@ -45,7 +45,8 @@ bool MachineWorker::open(std::string& error) {
     App& app = driver_->app();
     app.u.autoadd = false;
     lines_ = std::make_unique<StatusLines>(app.u.zttext);
-    deadline_ = Clock::now() + std::chrono::milliseconds(waitMs(common_, 10000));
+    searchStart_ = Clock::now();
+    deadline_ = searchStart_ + std::chrono::milliseconds(waitMs(common_, 10000));
     return true;
 }
 
@@ -78,6 +79,14 @@ void MachineWorker::step(Clock::time_point now) {
         case Phase::Finding:
             if ((machine_ = listedMachine(app, *wanted_))) {
                 answered_ = true;
+                // An id is only a claim: wait one search cycle for another endpoint making it.
+                if (wanted_->id) {
+                    if (!machine_->rival && now < searchStart_ + std::chrono::milliseconds(idSettleMs)) return;
+                    if (const auto why = claimedTwice(app, *machine_, name_)) {
+                        leave(*why);
+                        return;
+                    }
+                }
                 std::string error;
                 if (selectMachine(app, machine_, false, common_.code, error)) {
                     leave(error);
@@ -116,7 +125,7 @@ void MachineWorker::step(Clock::time_point now) {
     points_ = std::max(points_, app.f.list.size());
     if (const client* c = app.u.nowclient; c && engraving(c->zt)) started_ = true;
     // The machine's own word ends a job, or the link given up; never a wait.
-    JobFollower& follow = *followers_.back();
+    JobFollower& follow = *follower_;
     if (!follow.step()) return;
     switch (follow.ending()) {
         case JobEnding::completed: return finish(Outcome::Completed, oneLine(follow.text()));
@@ -146,7 +155,7 @@ void MachineWorker::give(const PlannedJob& job, Clock::time_point now) {
     applyDither(app, a.job);
     const int mode = *modeNumber(a.job.mode);
     if (const auto why = app.f.jobrefusal(std::uint8_t(mode))) return finish(Outcome::Skipped, oneLine(*why));
-    followers_.push_back(std::make_unique<JobFollower>(app));
+    follower_ = std::make_unique<JobFollower>(app);
     app.u.play(std::uint8_t(mode));
     if (app.u.checkreply(o::report_zt))
         return finish(Outcome::Failed, "the job could not be started (" + oneLine(app.u.zttext.text()) + ")");
@@ -171,7 +180,7 @@ std::optional<JobReport> MachineWorker::takeReport() {
 std::vector<std::string> MachineWorker::takeNotes() { return std::exchange(notes_, {}); }
 
 std::optional<double> MachineWorker::percent() const {
-    if (phase_ != Phase::Following || followers_.empty() || !followers_.back()->started()) return std::nullopt;
+    if (phase_ != Phase::Following || !follower_ || !follower_->started()) return std::nullopt;
     return std::strtod(driver_->app().widgets.get<Label>("nowbfblabel").text().c_str(), nullptr);
 }
 
@@ -187,7 +196,7 @@ std::string MachineWorker::progress() const {
     App& app = driver_->app();
     const client* c = app.u.nowclient;
     const std::string state = c ? stateName(c->zt) : "-";
-    const bool running = !followers_.empty() && followers_.back()->started();
+    const bool running = follower_ && follower_->started();
     const double pct = running ? std::strtod(app.widgets.get<Label>("nowbfblabel").text().c_str(), nullptr) : 0.0;
     return job_->label + "  " + progressLine(pct, state, app.widgets.get<Label>("nowtimelabel").text(), 20);
 }

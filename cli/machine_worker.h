@@ -63,7 +63,7 @@ private:
     std::optional<MachineName> wanted_;
     client* machine_ = nullptr;
     Phase phase_ = Phase::Finding;
-    Clock::time_point deadline_{};
+    Clock::time_point searchStart_{}, deadline_{};
     bool answered_ = false;
     std::string goneWhy_;
     std::vector<std::string> notes_;
@@ -72,9 +72,7 @@ private:
     Clock::time_point jobStart_{};
     std::size_t points_ = 0;
     bool started_ = false;
-    // The running job's follower is the last; earlier ones stay, since they
-    // observe the application's status line for as long as it lives.
-    std::vector<std::unique_ptr<JobFollower>> followers_;
+    std::unique_ptr<JobFollower> follower_;  // the running or last job's
     std::optional<JobReport> report_;
 };
 

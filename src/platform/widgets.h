@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -46,11 +47,19 @@ public:
     void setEnabled(bool e) { if (enabled_ != e) { enabled_ = e; refresh(); } }
 
     // For the UI: called after any property changes, value events or not.
+    // An observer that ends before the widget forgets itself by its id.
     using Observer = std::function<void()>;
-    void observe(Observer o) { observers_.push_back(std::move(o)); }
+    using ObserverId = std::uint64_t;
+    ObserverId observe(Observer o) {
+        observers_.push_back({++lastObserver_, std::move(o)});
+        return lastObserver_;
+    }
+    void forget(ObserverId id) {
+        std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+    }
 
 protected:
-    void refresh() { for (auto& o : observers_) o(); }
+    void refresh() { for (auto& o : observers_) o.second(); }
 
 private:
     std::string name_;
@@ -58,7 +67,8 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     double opacity_ = 1.0;
-    std::vector<Observer> observers_;
+    std::vector<std::pair<ObserverId, Observer>> observers_;
+    ObserverId lastObserver_ = 0;
 };
 
 class Label : public Widget {

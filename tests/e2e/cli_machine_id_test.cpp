@@ -51,6 +51,13 @@ TEST_F(CliMachineId, TwoMachinesAnsweringWithTheSameIdAreRefusedByName) {
         EXPECT_NE(r.err.find(b), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("--machine HOST[:PORT]"), std::string::npos) << r.err;
     }
+    // The same on several machines at once: that machine is refused by name.
+    const Ran many = run({"engrave", file, "--machine", "0x01004242", "--machine",
+                          "127.0.0.1:" + std::to_string(orvex::testing::unusedLoopbackPort()), "--probe", a, "--probe",
+                          b, "--seconds", "4"});
+    EXPECT_NE(many.status, 0);
+    EXPECT_NE((many.out + many.err).find("two machines answer with the id"), std::string::npos) << many.out << many.err;
+
     // Probed, answered, and never asked to connect.
     EXPECT_EQ(sim.log().find("application at"), std::string::npos) << sim.log();
     EXPECT_EQ(twin.log().find("application at"), std::string::npos) << twin.log();
