@@ -86,17 +86,7 @@ void BM_ReadProject(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(orvex::readProject(bytes, codec).project);
 }
 
-class Collecting : public orvex::bench::PlainConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        PlainConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+using Collecting = orvex::bench::TimeCollectingReporter;
 
 }  // namespace
 

@@ -84,17 +84,7 @@ void BM_GcodeLoad(benchmark::State& state, const std::string& gcode) {
     state.SetItemsProcessed(state.iterations() * klines * ksegments);
 }
 
-class Collecting : public orvex::bench::PlainConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        PlainConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+using Collecting = orvex::bench::TimeCollectingReporter;
 
 }  // namespace
 
