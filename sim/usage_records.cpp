@@ -51,13 +51,22 @@ void UsageRecords::advance(std::int64_t nowMs, std::uint8_t power, bool engravin
         lastMs_ = nowMs;
         return;
     }
-    if (nowMs <= *lastMs_) return;
+    if (nowMs == *lastMs_) {
+        // The machine's other side at the same moment: the step engraved if either side did.
+        if (engraving && !lastEngraving_) (lastOnBattery_ ? data_.dbatdktime : data_.dpowerdktime) += lastTenths_;
+        lastEngraving_ = lastEngraving_ || engraving;
+        return;
+    }
+    if (nowMs < *lastMs_) return;
     carryMs_ += nowMs - *lastMs_;
     lastMs_ = nowMs;
     const auto tenths = std::uint32_t(carryMs_ / 100);
     carryMs_ %= 100;
-    if (tenths == 0) return;
     const bool onBattery = power == 0;
+    lastTenths_ = tenths;
+    lastOnBattery_ = onBattery;
+    lastEngraving_ = engraving;
+    if (tenths == 0) return;
     (onBattery ? data_.dbatstartuptime : data_.dpowerstartuptime) += tenths;
     if (power == 1) data_.dbatcdtime += tenths;
     if (engraving) (onBattery ? data_.dbatdktime : data_.dpowerdktime) += tenths;

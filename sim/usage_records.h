@@ -36,6 +36,10 @@ private:
     DataRecord data_;
     std::optional<std::int64_t> lastMs_;
     std::int64_t carryMs_ = 0;  // below a tenth of a second, kept for the next step
+    // The last step, so a second side of the machine advancing to the same
+    // time can still count it as engraving.
+    std::uint32_t lastTenths_ = 0;
+    bool lastOnBattery_ = false, lastEngraving_ = false;
 };
 
 }  // namespace orvex::sim
