@@ -52,15 +52,6 @@ public:
     // readFile from one that cannot be read; nothing when unknown.
     virtual std::optional<std::uint64_t> fileSize(const std::string&) { return std::nullopt; }
 
-    // Asks where to save a file (a save dialog offering `suggestedName`)
-    // and writes the bytes there; saved(false) when cancelled or not
-    // written. A platform without such a dialog answers false.
-    virtual void saveFile(const std::string& mime, const std::string& suggestedName,
-                          const std::vector<std::uint8_t>& bytes, Done saved) {
-        (void)mime, (void)suggestedName, (void)bytes;
-        saved(false);
-    }
-
     // Stores a PNG file in the named album under the file name (or a free
     // name beside it, so that no earlier picture is overwritten).
     virtual void saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album,

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/F.h"
 #include "gcode/loadgcode.h"
+#include "platform/file_store.h"
 #include "vector/polyline_records.h"
 #include "vector/trace.h"
 #include "vector/vector_gcode.h"
@@ -190,13 +191,16 @@ void F::exportgcodebtn() {
         return;
     }
     MediaPicker* media = app_.services.media;
-    if (!media) return;
+    if (!media || media->filePickerBusy()) return;
     std::weak_ptr<int> alive = alive_;
-    media->saveFile(gcodemime, "drawing.gcode", std::vector<std::uint8_t>(text->begin(), text->end()),
-                    [this, alive](bool ok) {
-                        if (alive.expired()) return;
-                        shownotice(ok ? exported : exportfailed);
-                    });
+    media->pickSaveFile(gcodemime, "drawing.gcode",
+                        [this, alive, bytes = std::vector<std::uint8_t>(text->begin(), text->end())](
+                            std::optional<std::string> path) {
+                            // Cancelled: nothing to say.
+                            if (alive.expired() || !path || path->empty()) return;
+                            FileStore* files = app_.services.files;
+                            shownotice(files && files->replace(*path, bytes) ? exported : exportfailed);
+                        });
 }
 
 }  // namespace orvex

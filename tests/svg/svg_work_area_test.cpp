@@ -8,6 +8,7 @@
 #include "app/F.h"
 #include "app/work_area_fixture.h"
 #include "gcode/loadgcode.h"
+#include "platform/fakes/memory_file_store.h"
 #include "platform/vector/qt_svg_reader.h"
 #include "support/same_gcode_item.h"
 #include "vector/vector_gcode.h"
@@ -38,6 +39,10 @@ struct KeepingReader : VectorReader {
 struct VectorWorkArea : orvex::testing::WorkArea {
     QtGuiHost host;
     KeepingReader reader;
+    MemoryFileStore store;
+
+    // The application keeps its work area in the store as it ends: before the store goes.
+    void TearDown() override { h.app.reset(); }
 
     void SetUp() override {
         h.app.reset();
@@ -47,6 +52,7 @@ struct VectorWorkArea : orvex::testing::WorkArea {
         s.media = &media;
         s.resources = &resources;
         s.vector = &reader;
+        s.files = &store;
         h.app = std::make_unique<App>(s);
         h.app->start();
         app = h.app.get();
@@ -165,8 +171,13 @@ TEST_F(VectorWorkArea, ExportedGcodeLoadsBackToTheSameRuns) {
     press("flipxbtn");
     const tp& t = *f->nowtp;
     press("exportgcodebtn");
-    ASSERT_EQ(media.savedFiles.count("drawing.gcode"), 1u);
-    const auto& bytes = media.savedFiles["drawing.gcode"];
+    ASSERT_EQ(media.picks.size(), 1u);
+    EXPECT_TRUE(media.picks.front().save);
+    EXPECT_EQ(media.picks.front().title, "drawing.gcode") << "the name offered";
+    ASSERT_TRUE(media.answer("/saved/mine.gcode"));
+    EXPECT_EQ(status(), "The G-code was exported");
+    ASSERT_EQ(store.files.count("/saved/mine.gcode"), 1u);
+    const auto& bytes = store.files["/saved/mine.gcode"];
     GcodeMachine m{f->pointmm, f->maxhcxmm, f->maxhcymm, f->centerpointx, f->centerpointy, false};
     const auto back = loadgcodeitem(std::string(bytes.begin(), bytes.end()), m);
     ASSERT_TRUE(back.ok());
@@ -181,7 +192,16 @@ TEST_F(VectorWorkArea, TraceWantsAPictureAndExportADrawing) {
     loadBlock(10, 10);
     press("exportgcodebtn");
     EXPECT_EQ(status(), "Select a G-code or vector drawing first");
-    EXPECT_TRUE(media.savedFiles.empty());
+    EXPECT_TRUE(media.picks.empty()) << "no save dialog";
+}
+
+TEST_F(VectorWorkArea, CancellingTheExportSaysNothingAndWritesNothing) {
+    pick("picksvgoutlinebtn", sample("transforms.svg"));
+    clearStatus();
+    press("exportgcodebtn");
+    ASSERT_TRUE(media.answer(std::nullopt));
+    EXPECT_EQ(status(), "");
+    EXPECT_TRUE(store.files.empty());
 }
 
 }  // namespace

@@ -100,16 +100,15 @@ TEST(QtFileChooser, AnSvgPickOffersSvgFiles) {
     QCoreApplication::processEvents();
 }
 
-TEST(QtFileChooser, SavingWritesTheBytesWhereTheUserSaysAndCancellingWritesNothing) {
+TEST(QtFileChooser, ASaveDialogAnswersThePathTheUserGivesAndNothingWhenCancelled) {
     QTemporaryDir folder;
     QtFileChooser chooser([] { return 2; });
     DesktopMedia media({}, chooser.chooser());
-    const std::vector<std::uint8_t> bytes{'G', '0', ' ', 'X', '1', '\n'};
     int answers = 0;
-    bool saved = false;
-    media.saveFile("text/plain", "drawing.gcode", bytes, [&](bool ok) {
+    std::optional<std::string> saved;
+    media.pickSaveFile("text/plain", "drawing.gcode", [&](std::optional<std::string> path) {
         ++answers;
-        saved = ok;
+        saved = std::move(path);
     });
     QFileDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
@@ -121,19 +120,16 @@ TEST(QtFileChooser, SavingWritesTheBytesWhereTheUserSaysAndCancellingWritesNothi
     QMetaObject::invokeMethod(d, "accept");
     QCoreApplication::processEvents();
     ASSERT_EQ(answers, 1);
-    EXPECT_TRUE(saved);
-    QFile written(target);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("G0 X1\n"));
+    EXPECT_EQ(saved, std::optional<std::string>(target.toStdString()));
 
-    media.saveFile("text/plain", "drawing.gcode", bytes, [&](bool ok) {
+    media.pickSaveFile("text/plain", "drawing.gcode", [&](std::optional<std::string> path) {
         ++answers;
-        saved = ok;
+        saved = std::move(path);
     });
     d = openDialog();
     ASSERT_NE(d, nullptr);
     d->reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(answers, 2);
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.has_value());
 }

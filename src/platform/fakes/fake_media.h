@@ -39,8 +39,6 @@ public:
     };
     std::vector<Saved> saved;
     bool saveSucceeds = true;
-    // Files the user "saved" through the save dialog, by the name offered.
-    std::map<std::string, std::vector<std::uint8_t>> savedFiles;
 
     MediaPermission permission(MediaRight r) override {
         auto it = permissions.find(r);
@@ -71,11 +69,6 @@ public:
         auto it = files.find(path);
         if (it == files.end()) return std::nullopt;
         return it->second.size();
-    }
-    void saveFile(const std::string&, const std::string& suggestedName, const std::vector<std::uint8_t>& bytes,
-                  Done done) override {
-        if (saveSucceeds) savedFiles[suggestedName] = bytes;
-        done(saveSucceeds);
     }
     void saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album, const std::string& fileName,
                      Done done) override {

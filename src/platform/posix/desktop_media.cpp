@@ -97,26 +97,6 @@ void DesktopMedia::pickFile(const std::string& mime, PathAnswer answer) {
     });
 }
 
-void DesktopMedia::saveFile(const std::string& mime, const std::string& suggestedName,
-                            const std::vector<std::uint8_t>& bytes, Done saved) {
-    if (busy_) {
-        saved(false);
-        return;
-    }
-    auto data = std::make_shared<std::vector<std::uint8_t>>(bytes);
-    auto done = std::make_shared<Done>(std::move(saved));
-    pickSaveFile(mime, suggestedName, [data, done](std::optional<std::string> path) {
-        if (!path) {
-            (*done)(false);
-            return;
-        }
-        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-        const bool ok = out.write(reinterpret_cast<const char*>(data->data()), std::streamsize(data->size())) &&
-                        out.flush();
-        (*done)(ok);
-    });
-}
-
 void DesktopMedia::pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) {
     if (!chooser_) {
         answer(std::nullopt);

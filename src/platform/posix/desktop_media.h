@@ -29,8 +29,6 @@ public:
     void pickSaveFile(const std::string& mime, const std::string& suggestedName, PathAnswer answer) override;
     std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) override;
     std::optional<std::uint64_t> fileSize(const std::string& path) override;
-    void saveFile(const std::string& mime, const std::string& suggestedName, const std::vector<std::uint8_t>& bytes,
-                  Done saved) override;
     void saveToAlbum(const std::vector<std::uint8_t>& png, const std::string& album, const std::string& fileName,
                      Done saved) override;
 
