@@ -61,7 +61,7 @@ void udp::askfirst(Ask what) {
     }
     // Without a connected machine nothing would happen: the command itself
     // tells so. A stop asks only while a job runs or is paused.
-    const bool acts = nowonline && nowclient &&
+    const bool acts = machineConnected() &&
                       (what != Ask::stop || (nowclient->zt >= zt::ztlxdking && nowclient->zt <= zt::ztlxdowning));
     if (!acts || !question) {
         confirmed(what);

@@ -210,7 +210,7 @@ void F::updateEstimate() {
     const udp& u = app_.u;
     // A busy machine's own clock is on the label; the estimate is shown
     // afresh once the machine is idle again.
-    if (u.nowisudp && u.nowonline && (!u.nowclient || u.nowclient->zt != 0)) {
+    if (u.machineConnected() && u.nowclient->zt != 0) {
         lastyugutime = 0;
         return;
     }

@@ -326,3 +326,19 @@ TEST_F(BleFirmware, CancellingWhileConnectedAsksTheMachineAndItsAnswerDisconnect
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BleEngrave, WhileTheMachineEngravesTheHeadShowsItsOwnClockNotTheEstimate) {
+    bleOnline();
+    addPicture(40, 30);
+    app->u.play(o::mode_lxauto);
+    ASSERT_TRUE(until([&] { return app->u.nowclient && app->u.nowclient->zt == zt::ztlxdking; }, 20000));
+    for (int step = 0; step < 30; ++step) {
+        go(100);
+        if (!bleEngine().jobRunning()) break;
+        EXPECT_NE(text("nowtimelabel").rfind("ET ", 0), 0u) << "the estimate over the machine's clock";
+    }
+}
+
+}  // namespace
