@@ -57,13 +57,12 @@ bool WorkAreaAutosave::changed() const {
     int selected = -1;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == app_.f.nowtp) selected = int(i);
-    return selected != savedSelected_ || engravingValues(app_) != savedValues_;
+    return selected != saved_.selected || engravingValues(app_) != savedValues_;
 }
 
 void WorkAreaAutosave::remember() {
     const auto items = itemsInDrawingOrder(app_);
     saved_ = UndoHistory().capture(items, app_.f.nowtp);
-    savedSelected_ = saved_.selected;
     savedValues_ = engravingValues(app_);
 }
 
@@ -74,11 +73,17 @@ void WorkAreaAutosave::tick() {
 }
 
 void WorkAreaAutosave::flush() {
-    if (!armed_ || !changed()) return;
-    const std::vector<std::uint8_t> bytes = writeProject(captureWorkArea(app_), *app_.services.codec, &files_);
-    files_.prune();
-    const bool ok = !bytes.empty() && app_.services.files->replace(path(), bytes);
-    if (!ok) {
+    if (!armed_) return;
+    if (changed()) {
+        unwritten_ = writeProject(captureWorkArea(app_), *app_.services.codec, &files_);
+        files_.prune();
+        remember();
+    } else if (unwritten_.empty()) {
+        return;
+    }
+    // A failed write is tried again with the same bytes: nothing is encoded
+    // again until the work area changes.
+    if (unwritten_.empty() || !app_.services.files->replace(path(), unwritten_)) {
         // Once per run of failures, or the status line would show nothing else.
         if (!failureShown_) app_.u.setzttext(kWriteFailed, false, 300);
         failureShown_ = true;
@@ -86,7 +91,7 @@ void WorkAreaAutosave::flush() {
     }
     failureShown_ = false;
     ++writes_;
-    remember();
+    unwritten_.clear();
 }
 
 }  // namespace orvex

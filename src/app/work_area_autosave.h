@@ -7,6 +7,7 @@
 // and the work area starts empty.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "project/project_file.h"
 #include "workspace/undo_history.h"
@@ -38,9 +39,9 @@ private:
     int writes_ = 0;
     bool failureShown_ = false;
     WorkAreaSnapshot saved_;
-    int savedSelected_ = -1;
     std::map<std::string, std::string> savedValues_;
     PictureFiles files_;
+    std::vector<std::uint8_t> unwritten_;  // encoded, not yet in the file
     bool changed() const;
     void remember();
 };

@@ -91,6 +91,9 @@ void udp::onFindReply(const std::uint8_t* data, std::size_t len, const Endpoint&
             return;
         }
         c->ip = from;
+    } else if (c && !(c->ip == from)) {
+        // The machine moved once lost or off: its old address claims nothing now.
+        c->rival.reset();
     }
     if (c) {
         if (c->online == 0 || c->online == 255) tintEntry(*c, colorzx);

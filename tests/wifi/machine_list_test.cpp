@@ -100,6 +100,8 @@ TEST_F(MachineList, AMachineThatMovedIsReachedAtItsNewAddressOnceTheOldOneFellSi
     EXPECT_EQ(app->u.listclient.size(), 1u);
     EXPECT_EQ(c.ip, kM2);
     EXPECT_EQ(c.names, "elsewhere");
+    EXPECT_FALSE(c.rival.has_value()) << "the address it left claims nothing";
+    EXPECT_EQ(label("client.16777217.addr").text(), "192.168.1.33:3333");
 }
 
 TEST_F(MachineList, TwoAddressesClaimingOneIdAreBothShownAndTheFirstKeepsTheEntry) {
