@@ -196,8 +196,7 @@ std::string MachineWorker::progress() const {
     App& app = driver_->app();
     const client* c = app.u.nowclient;
     const std::string state = c ? stateName(c->zt) : "-";
-    const bool running = follower_ && follower_->started();
-    const double pct = running ? std::strtod(app.widgets.get<Label>("nowbfblabel").text().c_str(), nullptr) : 0.0;
+    const double pct = percent().value_or(0.0);
     return job_->label + "  " + progressLine(pct, state, app.widgets.get<Label>("nowtimelabel").text(), 20);
 }
 
